@@ -1,0 +1,154 @@
+// The codecs the browser build uses instead of SDL, zlib and FreeType, checked against the
+// desktop's: the same pictures, the same sums, the same text pixels.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "lib/BmpPixels.h"
+#include "lib/BrixBmp.h"
+#include "lib/Checked.h"
+#include "lib/Crc32.h"
+#include "lib/FontFace.h"
+#include "lib/GlyphFile.h"
+#include "lib/PictureError.h"
+
+namespace vexa {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(Crc32, MatchesZlibAtEveryLengthAndAlignment) {
+  std::mt19937 noise(11);
+  std::vector<std::uint8_t> bytes(300);
+  for (auto& b : bytes) b = static_cast<std::uint8_t>(noise());
+  for (std::size_t start = 0; start < 9; ++start)
+    for (std::size_t length = 0; start + length <= bytes.size(); length += 7) {
+      const auto want = static_cast<std::uint32_t>(crc32_z(0, bytes.data() + start, length));
+      ASSERT_EQ(Crc32(0, bytes.data() + start, length), want) << "start " << start << " length " << length;
+    }
+  // Continued from an earlier sum, as a stream would be.
+  const auto whole = static_cast<std::uint32_t>(crc32_z(0, bytes.data(), bytes.size()));
+  EXPECT_EQ(Crc32(Crc32(0, bytes.data(), 101), bytes.data() + 101, bytes.size() - 101), whole);
+}
+
+std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The game's own pictures: our reader gives SDL's pixels exactly. (Other programs' odd
+// files are held against their reference decodings in PictureCorpus_test; there SDL's own
+// reading of a questionable file is no authority.)
+TEST(OwnBmpReader, GivesSdlsPixelsOnTheGamesPictures) {
+  std::vector<fs::path> files;
+  for (const fs::path& root : {fs::path(VEXA_SOURCE_DIR) / "dat"}) {
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
+      if (it->is_regular_file() && it->path().extension() == ".bmp") files.push_back(it->path());
+  }
+  ASSERT_FALSE(files.empty());
+  int compared = 0;
+  for (const fs::path& file : files) {
+    const std::vector<std::uint8_t> bytes = ReadBytes(file);
+    Picture24 ours;
+    try {
+      ours = DecodeBmp(bytes, file.string());
+    } catch (const PictureError&) {
+      continue;
+    }
+    SDL_Surface* loaded = SDL_LoadBMP(file.string().c_str());
+    if (!loaded) continue;
+    SDL_Surface* sdl = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_BGR24, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(sdl, nullptr);
+    SCOPED_TRACE(file.string());
+    ++compared;
+    EXPECT_EQ(sdl->w, ours.width);
+    EXPECT_EQ(sdl->h, ours.height);
+    std::size_t differing = 0;
+    for (int y = 0; y < sdl->h && y < ours.height; ++y) {
+      const auto* row = static_cast<const std::uint8_t*>(sdl->pixels) + static_cast<std::ptrdiff_t>(y) * sdl->pitch;
+      for (int x = 0; x < sdl->w && x < ours.width; ++x) {
+        const ColorTriple& c = ours.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(ours.width) + x];
+        // BGR24 holds blue, green, red in memory order, as the game's pixels do.
+        if (row[3 * x] != c.blue || row[3 * x + 1] != c.green || row[3 * x + 2] != c.red) ++differing;
+      }
+    }
+    SDL_FreeSurface(sdl);
+    EXPECT_EQ(differing, 0u);
+  }
+  EXPECT_GE(compared, 7);  // the six fighter pictures and the icon
+}
+
+// Texts in the game's own shapes, and a bold one with both bars.
+TEST(GlyphFile, LaysOutExactlyAsTheDesktopTextCode) {
+  const std::string face = "ＭＳ ゴシック";
+  const std::vector<std::string> texts = {"ＨＰ 123/456", "「勝者」は…誰だ？", "Ｐ:stage 10 ★", "ｱｲｳ abc"};
+  std::string all;
+  for (const std::string& t : texts) all += t;
+  const GlyphFile captured = CaptureGlyphs(face, {{16, fsBold}, {22, 0}}, CodePointsOf(all));
+  const GlyphFile file = DecodeGlyphFile(EncodeGlyphFile(captured));
+  for (const auto& [size, style] : {std::pair<std::int32_t, std::uint8_t>{16, fsBold}, {22, 0},
+                                    {16, fsBold | fsUnderline | fsStrikeOut}}) {
+    for (const std::string& text : texts) {
+      SCOPED_TRACE(text + " at " + std::to_string(size) + " style " + std::to_string(style));
+      TextLayout want, got;
+      LayOutText(face, size, style, text, want);
+      LayOutFromGlyphs(file, face, size, style, text, got);
+      ASSERT_EQ(got.glyphs.size(), want.glyphs.size());
+      for (std::size_t i = 0; i < want.glyphs.size(); ++i) {
+        const GlyphImage& w = *want.glyphs[i].image;
+        const GlyphImage& g = *got.glyphs[i].image;
+        EXPECT_EQ(got.glyphs[i].cellX, want.glyphs[i].cellX);
+        EXPECT_EQ(g.bytes, w.bytes);
+        EXPECT_EQ(std::tie(g.top, g.left, g.bottom, g.right), std::tie(w.top, w.left, w.bottom, w.right));
+        ASSERT_EQ(g.pixels.size(), w.pixels.size());
+        for (std::size_t k = 0; k < w.pixels.size(); ++k)
+          EXPECT_TRUE(g.pixels[k].row == w.pixels[k].row && g.pixels[k].col == w.pixels[k].col) << "pixel " << k;
+      }
+    }
+  }
+}
+
+TEST(GlyphFile, RefusesWhatItDoesNotHold) {
+  const GlyphFile file = DecodeGlyphFile(EncodeGlyphFile(CaptureGlyphs("ＭＳ ゴシック", {{20, fsBold}}, CodePointsOf("あ"))));
+  TextLayout layout;
+  struct Case {
+    const char* what;
+    std::string face;
+    std::int32_t size;
+    std::uint8_t style;
+    std::string text;
+  };
+  for (const Case& c : {Case{"another face", "IPAGothic", 20, fsBold, "a"},
+                        Case{"another size", "ＭＳ ゴシック", 16, fsBold, "a"},
+                        Case{"another shape", "ＭＳ ゴシック", 20, 0, "a"},
+                        Case{"a character never captured", "ＭＳ ゴシック", 20, fsBold, "い"}}) {
+    SCOPED_TRACE(c.what);
+    EXPECT_THROW(LayOutFromGlyphs(file, c.face, c.size, c.style, c.text, layout), VexaError);
+  }
+  LayOutFromGlyphs(file, "ＭＳ ゴシック", 20, fsBold, "aあ~", layout);
+  EXPECT_EQ(layout.glyphs.size(), 3u);
+}
+
+TEST(GlyphFile, RefusesDamagedBytes) {
+  const std::string good = EncodeGlyphFile(CaptureGlyphs("ＭＳ ゴシック", {{20, fsBold}}, CodePointsOf("")));
+  std::string trailing = good + "x";
+  std::string badMagic = good;
+  badMagic[0] = 'X';
+  std::string hugeCount = good;
+  hugeCount[hugeCount.find("ゴシック") + std::string("ゴシック").size()] = '\xFF';  // the set count
+  for (const std::string& bytes : {good.substr(0, good.size() / 2), good.substr(0, good.size() - 1), trailing,
+                                   badMagic, hugeCount, std::string()})
+    EXPECT_THROW(DecodeGlyphFile(bytes), VexaError) << bytes.size() << " bytes";
+  EXPECT_NO_THROW(DecodeGlyphFile(good));
+}
+
+}  // namespace
+}  // namespace vexa
