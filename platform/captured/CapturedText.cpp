@@ -1,7 +1,7 @@
 // Text from the glyph file captured at build time: the same pixels as the desktop's
 // FreeType rendering, without FreeType or fontconfig in the edition.
+#include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <memory>
 
 #include "lib/Checked.h"
@@ -22,9 +22,13 @@ std::string& GlyphPath() {
 const GlyphFile& Glyphs() {
   static std::unique_ptr<GlyphFile> glyphs;
   if (!glyphs) {
-    std::ifstream in(PathOf(GlyphPath()), std::ios::binary);
+    std::ifstream in(PathOf(GlyphPath()), std::ios::binary | std::ios::ate);
     if (!in) throw VexaError("the glyph file " + GlyphPath() + " cannot be read");
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // In one read: a character at a time took the page tens of milliseconds.
+    std::string bytes(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)), '\0');
+    in.seekg(0);
+    if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
+      throw VexaError("the glyph file " + GlyphPath() + " cannot be read");
     try {
       glyphs = std::make_unique<GlyphFile>(DecodeGlyphFile(bytes));
     } catch (const VexaError& e) {
@@ -37,6 +41,8 @@ const GlyphFile& Glyphs() {
 }  // namespace
 
 void SetGlyphFile(const std::string& path) { GlyphPath() = path; }
+
+void LoadGlyphFile() { Glyphs(); }
 
 void LayOutText(const std::string& faceName, std::int32_t size, std::uint8_t style, std::string_view text,
                 TextLayout& layout) {
