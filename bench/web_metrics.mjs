@@ -104,10 +104,28 @@ function pageSeries() {
   return { first: [], ratio: [], longest: [], wireFirst: [], wireLater: [], offline: [], idle: [] };
 }
 
+// A new window of this Chromium loads pages of its own (its address bar's pop-ups) at once, in
+// a renderer of their own: loading the game beside them measures the browser's start, not the
+// page's. A player's browser has its window open already; so the figures start once they have
+// loaded.
+async function windowLoaded(browser, context) {
+  const cdp = await browser.target().createCDPSession();
+  const { targetInfos } = await cdp.send('Target.getTargets', { filter: [{ type: 'browser_ui' }] });
+  for (const target of targetInfos.filter((t) => t.browserContextId === context.id)) {
+    const { sessionId } = await cdp.send('Target.attachToTarget', { targetId: target.targetId, flatten: true });
+    const ui = cdp.connection().session(sessionId);
+    await ui.send('Runtime.evaluate', { awaitPromise: true, expression: `document.readyState === 'complete' ||
+      new Promise((loaded) => addEventListener('load', loaded))` });
+    await ui.detach().catch(() => {});  // the browser may have let it go already
+  }
+  await cdp.detach();
+}
+
 // One load of the page, its figures added to `f`.
 async function pageRun(browser, url, sent, f) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
+  await windowLoaded(browser, context);
   await page.evaluateOnNewDocument(() => {
     window.vexaLongTasks = [];
     new PerformanceObserver((list) => window.vexaLongTasks.push(...list.getEntries()))

@@ -1,9 +1,12 @@
 // The service worker (sw.js) keeps the page's files for later visits and for playing offline.
-// Registered once the page has loaded, so it never competes with the game's start.
+// Registered once the page has loaded and the game has started: its first install fetches and
+// stores every file, which would otherwise take the time the game's start needs.
 if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-  window.addEventListener('load', () => {
-    navigator.serviceWorker.register('sw.js').catch((e) => {
-      VexaPage.say('The page cannot be kept for offline play here: ' + e.message, false);
-    });
+  const loaded = new Promise((resolve) => {
+    if (document.readyState === 'complete') resolve();
+    else window.addEventListener('load', resolve);
+  });
+  Promise.all([loaded, VexaPage.whenStarted]).then(() => navigator.serviceWorker.register('sw.js')).catch((e) => {
+    VexaPage.say('The page cannot be kept for offline play here: ' + e.message, false);
   });
 }

@@ -310,8 +310,13 @@ var VexaPage = (function () {
     }
   }
 
+  // Whatever should wait for the game's start (the offline copy, offline.js) waits on this.
+  let gameStarted;
+  const whenStarted = new Promise((resolve) => { gameStarted = resolve; });
+
   function started() {
     performance.mark('vexa-started');
+    gameStarted();
     if (!handedOver) {
       const context = VexaView.context();
       context.fillStyle = '#000';
@@ -363,7 +368,7 @@ var VexaPage = (function () {
 
   start();
   return {
-    say, fail, language,
+    say, fail, language, whenStarted,
     firstFrameTime: () => firstFrame,
     cues: () => sounds.size,
   };
