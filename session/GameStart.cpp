@@ -5,8 +5,6 @@
 
 namespace vexa {
 
-namespace {
-
 // The first step would load the font (its configuration, then the face, or the page's glyph
 // file); done right after start-up it fills the wait before that step, which the scheduler
 // counts from the form's creation, instead of delaying the first frame.
@@ -20,8 +18,6 @@ void LoadFontEarly(const GameState& g) {
   }
 }
 
-}  // namespace
-
 StartedSession StartSession(const SessionOptions& options) {
   StartedSession started;
   started.session = std::make_unique<Session>(options);
@@ -29,7 +25,7 @@ StartedSession StartSession(const SessionOptions& options) {
     started.notice = "save.dat could not be loaded (" +
                      TBrixSaveLoad::WhyNotLoaded(static_cast<std::int32_t>(SaveFileSize - 10)) +
                      "), so a new game begins; the first save keeps the old file as save.dat.damaged";
-  LoadFontEarly(started.session->Game());
+  if (!options.fontByCaller) LoadFontEarly(started.session->Game());
   return started;
 }
 

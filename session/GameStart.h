@@ -17,8 +17,12 @@ struct StartedSession {
 
 // Builds the session in the game's fixed start-up order (throwing what start-up throws, such
 // as a missing picture), notes a save that could not be loaded, and loads the font in the
-// wait before the first step instead of inside it.
+// wait before the first step instead of inside it (unless options.fontByCaller).
 StartedSession StartSession(const SessionOptions& options);
+
+// The font for the first step's text, loaded now; without one, that step stops the game and
+// says why. The page calls it once it has told the player the game is ready.
+void LoadFontEarly(const GameState& g);
 
 // What the player is told when a step fails, the error's own words after it: the game stops
 // there for good.

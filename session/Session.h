@@ -30,6 +30,8 @@ struct SessionOptions {
   // Each frame is also drawn whole and compared with the one drawn from what changed; a
   // difference stops the step with an error naming the pixel.
   bool checkFrames = false;
+  // The caller loads the font itself (LoadFontEarly), later than StartSession would.
+  bool fontByCaller = false;
 };
 
 class Session {

@@ -42,8 +42,6 @@ const GlyphFile& Glyphs() {
 
 void SetGlyphFile(const std::string& path) { GlyphPath() = path; }
 
-void LoadGlyphFile() { Glyphs(); }
-
 void LayOutText(const std::string& faceName, std::int32_t size, std::uint8_t style, std::string_view text,
                 TextLayout& layout) {
   if (text.empty()) {

@@ -122,7 +122,7 @@ void Pass() {
 }
 
 // The start-up runs in pieces, each a task of its own, so the worker hears the page between
-// them (the canvas and the language come as a message): the files and the glyphs, then the game
+// them (the canvas and the language come as a message): the files, then the game
 // (its pictures and the save, vexa_start_game). The store was read before main (game.js).
 void StartFiles() {
   SetGlyphFile("/game/glyphs.bin");
@@ -135,11 +135,6 @@ void StartFiles() {
     struct stat info {};
     if (::stat(NativePath(name).c_str(), &info) != 0)
       throw std::runtime_error("its file " + NativePath(name) + " is missing.");
-  }
-  try {
-    LoadGlyphFile();
-  } catch (const std::exception&) {
-    // As on the desktop: the first step that draws text stops the game and says why.
   }
   PageStartGameNext();
 }
@@ -154,12 +149,15 @@ void StartGame() {
   so.language = PageEnglish() ? Language::English : Language::Japanese;
   so.screen = &page.canvas;
   so.onScheduler = true;
+  so.fontByCaller = true;
   StartedSession started = StartSession(so);
   page.session = std::move(started.session);
   if (!started.notice.empty()) PageSay(started.notice.c_str(), 0);
   page.stored = FileChangesMade();
-  // No step yet: the scheduler starts on the player's first click (vexa_go).
+  // No step yet: the scheduler starts on the player's first click (vexa_go). The glyphs load
+  // in that wait, after the page has been told, so that telling never waits for them.
   PageStarted();
+  LoadFontEarly(page.session->Game());
 }
 
 }  // namespace
