@@ -121,8 +121,11 @@ void TBrixBitmap::SetClearBrush() { clearBrush_ = true; }
 void TBrixBitmap::SetSoftText(bool on) {
   softText_ = on;
   if (!on) return;
-  if (!workSurface_) workSurface_ = std::make_unique<TBrixBitmap>();
-  workSurface_->SetSize(width_, height_);
+  softWidth_ = width_;
+  softHeight_ = height_;
+  // A frame's worth of fresh memory that most texts never touch (their stamp gives the rim):
+  // made when one does, not here, where it cost the page's start a few milliseconds.
+  if (workSurface_ && (workSurface_->width_ != width_ || workSurface_->height_ != height_)) workSurface_.reset();
 }
 
 void TBrixBitmap::MakeKeyMask(ColorTriple key) {

@@ -146,9 +146,11 @@ class TBrixBitmap {
   std::int32_t height_ = 0;
   std::vector<ColorTriple> pixels_;
   std::unique_ptr<TBrixBitmap> maskSurface_;
-  std::unique_ptr<TBrixBitmap> workSurface_;
+  std::unique_ptr<TBrixBitmap> workSurface_;  // made at the first text that needs it
   std::string fontName_;
   bool softText_ = false;
+  std::int32_t softWidth_ = 0;  // the size soft text was switched on at
+  std::int32_t softHeight_ = 0;
   std::int32_t fontSize_ = 0;
   ColorTriple textColor_{};
   std::uint8_t fontStyle_ = 0;

@@ -312,7 +312,7 @@ void TBrixBitmap::DrawText(std::int32_t x, std::int32_t y, std::string_view text
 
 void TBrixBitmap::DrawSoftRim(std::int32_t x, std::int32_t y, std::string_view text, const TextStamp* stamp) {
   // The pass reads the work surface at this surface's coordinates, so both must agree.
-  if (!workSurface_ || workSurface_->width_ != width_ || workSurface_->height_ != height_)
+  if (softWidth_ != width_ || softHeight_ != height_)
     throw VexaError("soft text: the surface changed size after soft text was switched on");
 
   // The box the text is assumed to fill: fixed cells of the Shift-JIS byte count.
@@ -333,6 +333,10 @@ void TBrixBitmap::DrawSoftRim(std::int32_t x, std::int32_t y, std::string_view t
   // Otherwise, step by step on the work surface: white glyphs on a black rectangle one pixel
   // wider on every side than the neighbours read below, so nothing left from an earlier text
   // is ever seen.
+  if (!workSurface_) {
+    workSurface_ = std::make_unique<TBrixBitmap>();
+    workSurface_->SetSize(width_, height_);
+  }
   TBrixBitmap& work = *workSurface_;
   const std::int64_t width = width_;
   {
