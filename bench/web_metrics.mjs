@@ -112,11 +112,15 @@ async function windowLoaded(browser, context) {
   const cdp = await browser.target().createCDPSession();
   const { targetInfos } = await cdp.send('Target.getTargets', { filter: [{ type: 'browser_ui' }] });
   for (const target of targetInfos.filter((t) => t.browserContextId === context.id)) {
-    const { sessionId } = await cdp.send('Target.attachToTarget', { targetId: target.targetId, flatten: true });
-    const ui = cdp.connection().session(sessionId);
-    await ui.send('Runtime.evaluate', { awaitPromise: true, expression: `document.readyState === 'complete' ||
-      new Promise((loaded) => addEventListener('load', loaded))` });
-    await ui.detach().catch(() => {});  // the browser may have let it go already
+    try {
+      const { sessionId } = await cdp.send('Target.attachToTarget', { targetId: target.targetId, flatten: true });
+      const ui = cdp.connection().session(sessionId);
+      await ui.send('Runtime.evaluate', { awaitPromise: true, expression: `document.readyState === 'complete' ||
+        new Promise((loaded) => addEventListener('load', loaded))` });
+      await ui.detach().catch(() => {});  // the browser may have let it go already
+    } catch (e) {
+      // Gone before it could be asked: it loads nothing more.
+    }
   }
   await cdp.detach();
 }
