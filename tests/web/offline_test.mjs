@@ -113,6 +113,26 @@ try {
     }
   });
 
+  await step('the service worker is registered only once the game has started, so its first install never slows the start', async () => {
+    const first = await browser.createBrowserContext();
+    const { page, seen } = await open(first);
+    await page.evaluateOnNewDocument(() => {
+      const register = ServiceWorkerContainer.prototype.register;
+      ServiceWorkerContainer.prototype.register = function (...args) {
+        window.vexaRegisteredAt = performance.now();
+        return register.apply(this, args);
+      };
+    });
+    await page.goto(url);
+    await playing(page);
+    await workerReady(page);
+    const { registered, started } = await page.evaluate(() => ({
+      registered: window.vexaRegisteredAt, started: performance.getEntriesByName('vexa-started')[0].startTime }));
+    assert.ok(registered >= started, `registered at ${registered} ms, the game started at ${started} ms`);
+    assert.deepEqual(seen.problems, []);
+    await first.close();
+  });
+
   const context = await browser.createBrowserContext();
   await step('a second visit takes no byte of the game files from the network', async () => {
     const { page, seen } = await open(context);
