@@ -16,6 +16,9 @@ trap cleanup EXIT
 start_xvfb 1920x1200x24 "$work"
 
 fail() { echo "FAIL: $*"; exit 1; }
+# What the game does reaches its trace in blocks; on a busy machine the newest steps come a
+# little later. Waits are on what the game shows or writes, never on the clock alone.
+eventually() { for _ in $(seq 50); do eval "$1" && return 0; sleep 0.1; done; return 1; }
 cd "$work"
 # The game's save and its remembered window stay in here, away from the user's own.
 export XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config
@@ -26,24 +29,25 @@ ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" SDL_AUDIODRIVER=dummy "$vexa" --
 game=$!
 win=$(timeout 30 xdotool search --sync --name '^V\.E\.X\.A\.$' | head -1)
 [ -n "$win" ] || fail "no window titled V.E.X.A.: $(cat err.txt)"
-sleep 0.5
-geometry=$(xwininfo -id "$win" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
-[ "$geometry" = $((600 * scale))x$((450 * scale)) ] || fail "client area is $geometry at scale $scale"
+geometry() { xwininfo -id "$win" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
+eventually '[ "$(geometry)" = $((600 * scale))x$((450 * scale)) ]' || fail "client area is $(geometry) at scale $scale"
+eventually '[ -s window.jsonl ]' || fail "the game wrote no step: $(cat err.txt)"
 move() { xdotool mousemove --window "$win" $(($1 * scale)) $(($2 * scale)); }
+player() { grep -q "\"player\":{[^}]*\"$1\":true" window.jsonl; }
 
-click() { move "$1" 300; xdotool click "$2"; sleep 0.12; }
-move 500 300; sleep 0.3
+click() { move "$1" 300; xdotool click "$2"; }
+move 500 300
 click 400 1                      # a swing out of reach: a script line
-move 450 300; xdotool mousedown 3; sleep 0.5; xdotool mouseup 3   # guard
+eventually 'player attacking' || fail "a left click did not swing"
+move 450 300; xdotool mousedown 3
+eventually 'player guarding' || fail "the held right button did not guard"
+xdotool mouseup 3
 # Walk into the enemy and let it beat us: the pointer stays far left, the knock-backs are undone.
 for i in $(seq 200); do
   move $((5 + i % 2)) 300; sleep 0.1  # a still pointer sends no events
   grep -q '"retryClicks":10' window.jsonl && break
 done
 grep -q '"retryClicks":10' window.jsonl || fail "the player was never beaten"
-sleep 0.3
-# The trace reaches the file in blocks; on a busy machine the newest steps come a little later.
-eventually() { for _ in $(seq 50); do eval "$1" && return 0; sleep 0.1; done; return 1; }
 # Each click is counted before the next is made: a busy machine may run a step late, never
 # lose a click.
 for left in 9 8 7 6 5 4 3 2 1 0; do
@@ -84,7 +88,11 @@ ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" SDL_AUDIODRIVER=dummy "$vexa" --
 game=$!
 win=$(timeout 30 xdotool search --sync --name '^V\.E\.X\.A\.$' | head -1)
 [ -n "$win" ] || fail "no window for the hang-up run"
-move 200 300; sleep 0.3; click 250 1; sleep 0.3
+# Steps run before and after the click: the trace has grown by two of its blocks since.
+eventually '[ -s hup.jsonl ]' || fail "the hang-up run wrote no step: $(cat hup-err.txt)"
+move 200 300; click 250 1
+grown() { local size; size=$(stat -c %s hup.jsonl); eventually "[ \$(stat -c %s hup.jsonl) -gt $size ]"; }
+grown && grown || fail "the hang-up run stopped stepping"
 kill -HUP $game; wait $game || fail "a hang-up did not end the game cleanly: $(cat hup-err.txt)"
 [ ! -e ./- ] || fail "--trace - wrote a file named '-'"
 grep -q '^save [0-9a-f]\{68\}$' hup.replay || fail "the recording lacks the save it started from"
