@@ -28,8 +28,16 @@ std::uint32_t PowerFor(std::size_t bytes) {
   return ~Crc32(~(1u << 31), zeros.data(), zeros.size());
 }
 
-std::uint32_t Shift(const BlockSums& s, std::uint32_t c) {
-  return s.shift[0][c & 0xFF] ^ s.shift[1][(c >> 8) & 0xFF] ^ s.shift[2][(c >> 16) & 0xFF] ^ s.shift[3][c >> 24];
+using ShiftTables = std::array<std::array<std::uint32_t, 256>, 4>;
+
+// Multiplying by a fixed power is linear, so one table per byte of the sum.
+void MakeShift(ShiftTables& t, std::uint32_t power) {
+  for (std::uint32_t k = 0; k < 4; ++k)
+    for (std::uint32_t b = 0; b < 256; ++b) t[k][b] = MultModP(b << (8 * k), power);
+}
+
+std::uint32_t Shift(const ShiftTables& t, std::uint32_t c) {
+  return t[0][c & 0xFF] ^ t[1][(c >> 8) & 0xFF] ^ t[2][(c >> 16) & 0xFF] ^ t[3][c >> 24];
 }
 
 // Whole words, with one branch a block: a byte loop or a branch a word here would cost as
@@ -51,9 +59,10 @@ bool SameBlock(const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
 
 void Restart(BlockSums& s, const std::uint8_t* data, std::size_t size) {
   s.size = size;
-  const std::uint32_t power = PowerFor(BlockSums::kBlock);
-  for (std::uint32_t k = 0; k < 4; ++k)
-    for (std::uint32_t b = 0; b < 256; ++b) s.shift[k][b] = MultModP(b << (8 * k), power);
+  MakeShift(s.shift, PowerFor(BlockSums::kBlock));
+  MakeShift(s.groupShift, PowerFor(BlockSums::kBlock * BlockSums::kGroup));
+  s.groupSums.assign(size / BlockSums::kBlock / BlockSums::kGroup, 0);
+  s.groupStale.assign(s.groupSums.size(), true);
   s.tailShift = PowerFor(size % BlockSums::kBlock);
   s.last.assign(data, data + size);
   s.sums.resize((size + BlockSums::kBlock - 1) / BlockSums::kBlock);
@@ -63,6 +72,35 @@ void Restart(BlockSums& s, const std::uint8_t* data, std::size_t size) {
   }
 }
 
+// One block brought up to date, when it differs from the one last summed.
+void Refresh(BlockSums& s, const std::uint8_t* data, std::size_t block) {
+  const std::size_t at = block * BlockSums::kBlock;
+  const std::size_t n = std::min(BlockSums::kBlock, s.size - at);
+  if (SameBlock(data + at, s.last.data() + at, n)) return;
+  s.sums[block] = Crc32(0, data + at, n);
+  std::memcpy(s.last.data() + at, data + at, n);
+  const std::size_t group = block / BlockSums::kGroup;
+  if (group < s.groupStale.size()) s.groupStale[group] = true;
+}
+
+std::uint32_t Joined(BlockSums& s) {
+  constexpr std::size_t kG = BlockSums::kGroup;
+  std::uint32_t whole = 0;  // the sum of nothing; shifting it is still nothing
+  for (std::size_t g = 0; g < s.groupSums.size(); ++g) {
+    if (s.groupStale[g]) {
+      std::uint32_t joined = 0;
+      for (std::size_t i = g * kG; i < (g + 1) * kG; ++i) joined = Shift(s.shift, joined) ^ s.sums[i];
+      s.groupSums[g] = joined;
+      s.groupStale[g] = false;
+    }
+    whole = Shift(s.groupShift, whole) ^ s.groupSums[g];
+  }
+  const std::size_t full = s.size / BlockSums::kBlock;
+  for (std::size_t i = s.groupSums.size() * kG; i < full; ++i) whole = Shift(s.shift, whole) ^ s.sums[i];
+  if (full < s.sums.size()) whole = MultModP(whole, s.tailShift) ^ s.sums[full];
+  return whole;
+}
+
 }  // namespace
 
 std::uint32_t SumByBlocks(BlockSums& sums, const std::uint8_t* data, std::size_t size) {
@@ -70,19 +108,20 @@ std::uint32_t SumByBlocks(BlockSums& sums, const std::uint8_t* data, std::size_t
   if (sums.size != size) {
     Restart(sums, data, size);
   } else {
-    for (std::size_t i = 0; i < sums.sums.size(); ++i) {
-      const std::size_t at = i * BlockSums::kBlock;
-      const std::size_t n = std::min(BlockSums::kBlock, size - at);
-      if (SameBlock(data + at, sums.last.data() + at, n)) continue;
-      sums.sums[i] = Crc32(0, data + at, n);
-      std::memcpy(sums.last.data() + at, data + at, n);
-    }
+    for (std::size_t i = 0; i < sums.sums.size(); ++i) Refresh(sums, data, i);
   }
-  const std::size_t full = size / BlockSums::kBlock;
-  std::uint32_t whole = 0;  // the sum of nothing; shifting it is still nothing
-  for (std::size_t i = 0; i < full; ++i) whole = Shift(sums, whole) ^ sums.sums[i];
-  if (full < sums.sums.size()) whole = MultModP(whole, sums.tailShift) ^ sums.sums[full];
-  return whole;
+  return Joined(sums);
+}
+
+std::uint32_t SumByBlocks(BlockSums& sums, const std::uint8_t* data, std::size_t size,
+                          const std::vector<ByteRange>& mayDiffer) {
+  if (size == 0 || sums.size != size) return SumByBlocks(sums, data, size);
+  for (const ByteRange& r : mayDiffer) {
+    if (r.size == 0 || r.at >= size) continue;
+    const std::size_t end = r.at + std::min(r.size, size - r.at);
+    for (std::size_t i = r.at / BlockSums::kBlock; i * BlockSums::kBlock < end; ++i) Refresh(sums, data, i);
+  }
+  return Joined(sums);
 }
 
 }  // namespace vexa

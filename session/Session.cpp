@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/UnitMain.h"
+#include "lib/FrameChecksum.h"
 #include "paint/UnitPaint.h"
 #include "session/Trace.h"
 
@@ -63,7 +64,10 @@ void Session::Step() {
   // (platform/web/PageMain.cpp), PNG files or nothing (session/ReplayRun.cpp).
   if (screen_ && g_->backbuffer) screen_->Show(*g_->backbuffer, damage);
   if (recorder_) recorder_->StepDone();
-  if (trace_) *trace_ << TraceRecord(steps_, *g_, journal_) << '\n';
+  if (trace_) {
+    const std::uint32_t sum = g_->backbuffer ? FrameCrcAfter(traceSums_, *g_->backbuffer, damage) : 0u;
+    *trace_ << TraceRecord(steps_, *g_, journal_, sum) << '\n';
+  }
   if (journalAttached_) lastJournal_ = std::exchange(journal_, Journal{});
   ++steps_;
 }

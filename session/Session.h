@@ -10,6 +10,7 @@
 
 #include "record/UnitData.h"
 #include "core/UnitForm.h"
+#include "lib/BlockSums.h"
 #include "lib/BrixForm.h"
 #include "lib/BrixSaveLoad.h"
 #include "lib/Journal.h"
@@ -67,6 +68,7 @@ class Session {
   std::ostream* trace_;
   std::unique_ptr<TBrixBitmap> whole_;  // when checking frames
   std::int64_t steps_ = 0;
+  BlockSums traceSums_;  // the frame as the trace last summed it: every step's frame is summed
 };
 
 }  // namespace vexa

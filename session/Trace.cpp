@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <iostream>
 
-#include "lib/FrameChecksum.h"
 #include "lib/SystemFiles.h"
 #include "session/RenamedFile.h"
 
@@ -72,7 +71,7 @@ void FighterObject(std::string& out, const char* key, const Fighter& f) {
 
 }  // namespace
 
-std::string TraceRecord(std::int64_t step, const GameState& g, const Journal& journal) {
+std::string TraceRecord(std::int64_t step, const GameState& g, const Journal& journal, std::uint32_t frameSum) {
   std::string out = "{";
   Field(out, "step", step);
   Field(out, "random", std::int64_t{g.random.seed});
@@ -101,7 +100,7 @@ std::string TraceRecord(std::int64_t step, const GameState& g, const Journal& jo
   out += ",\"sounds\":";
   JsonStrings(out, journal.sounds);
   char crc[16];
-  std::snprintf(crc, sizeof crc, "%08x", g.backbuffer ? FrameCrc(*g.backbuffer) : 0u);
+  std::snprintf(crc, sizeof crc, "%08x", frameSum);
   out += ",\"frame\":\"";
   out += crc;
   out += "\"}";

@@ -10,8 +10,9 @@
 
 namespace vexa {
 
-// One JSON line: the state after step `step`, with what the journal collected.
-std::string TraceRecord(std::int64_t step, const GameState& g, const Journal& journal);
+// One JSON line: the state after step `step`, with what the journal collected and the
+// frame's checksum (FrameCrc; 0 without a frame).
+std::string TraceRecord(std::int64_t step, const GameState& g, const Journal& journal, std::uint32_t frameSum);
 
 // Where a trace goes: nowhere (""), standard output ("-") or a file, opened before the
 // game starts so a path that cannot be written is said at once.

@@ -19,4 +19,22 @@ std::uint32_t FrameCrc(const TBrixBitmap& frame) {
   return SumByBlocks(sums, reinterpret_cast<const std::uint8_t*>(pixels.data()), pixels.size() * sizeof(ColorTriple));
 }
 
+std::uint32_t FrameCrcAfter(BlockSums& kept, const TBrixBitmap& frame, const FrameDamage& damage) {
+  const std::vector<ColorTriple>& pixels = frame.Pixels();
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(pixels.data());
+  const std::size_t size = pixels.size() * sizeof(ColorTriple);
+  if (!damage.known) return SumByBlocks(kept, bytes, size);
+  // Each damaged rectangle is a run of bytes a row.
+  std::vector<ByteRange> rows;
+  const PixelRect all{0, 0, frame.Width(), frame.Height()};
+  for (const PixelRect& r : damage.rects) {
+    const PixelRect in = Intersection(r, all);
+    if (in.Empty()) continue;
+    for (std::int32_t y = in.top; y < in.bottom; ++y)
+      rows.push_back({(std::size_t(y) * std::size_t(all.right) + std::size_t(in.left)) * sizeof(ColorTriple),
+                      std::size_t(in.right - in.left) * sizeof(ColorTriple)});
+  }
+  return SumByBlocks(kept, bytes, size, rows);
+}
+
 }  // namespace vexa

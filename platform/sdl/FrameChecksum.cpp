@@ -14,4 +14,6 @@ std::uint32_t FrameCrc(const TBrixBitmap& frame) {
   return libdeflate_crc32(0, pixels.data(), pixels.size() * sizeof(ColorTriple));
 }
 
+std::uint32_t FrameCrcAfter(BlockSums&, const TBrixBitmap& frame, const FrameDamage&) { return FrameCrc(frame); }
+
 }  // namespace vexa

@@ -221,7 +221,9 @@ EMSCRIPTEN_KEEPALIVE unsigned vexa_frame_checksum() {
 EMSCRIPTEN_KEEPALIVE const char* vexa_state() {
   static std::string record;
   vexa::Page& page = vexa::ThePage();
-  record = page.session ? vexa::TraceRecord(page.session->StepsRun(), page.session->Game(), vexa::Journal{}) : "{}";
+  if (!page.session) return "{}";
+  const vexa::GameState& g = page.session->Game();
+  record = vexa::TraceRecord(page.session->StepsRun(), g, vexa::Journal{}, g.backbuffer ? vexa::FrameCrc(*g.backbuffer) : 0u);
   return record.c_str();
 }
 

@@ -42,6 +42,7 @@ TEST(Crc32, MatchesZlibAtEveryLengthAndAlignment) {
 // last call and whatever the length: a kept block sum that went stale would show here.
 TEST(SumByBlocks, EqualsTheWholeSumAsPartsChange) {
   constexpr std::size_t kB = BlockSums::kBlock;
+  constexpr std::size_t kG = BlockSums::kGroup;
   struct Case {
     const char* what;
     std::size_t size;
@@ -59,6 +60,8 @@ TEST(SumByBlocks, EqualsTheWholeSumAsPartsChange) {
       {"only the shorter last block", 3 * kB + 2, {3 * kB + 1}},
       {"one byte", 1, {0}},
       {"frame sized", 600 * 450 * 3, {1800 * 200 + 1000, 810000 - 1}},
+      {"groups of blocks and blocks beyond them", (2 * kG + 3) * kB + 7,
+       {kG * kB + 5, 2 * kG * kB + 1, (2 * kG + 3) * kB + 6}},
   };
   std::mt19937 noise(5);
   for (const Case& c : cases) {
@@ -83,6 +86,47 @@ TEST(SumByBlocks, EqualsTheWholeSumAsPartsChange) {
   bytes[0] = 4;
   EXPECT_EQ(SumByBlocks(sums, bytes.data(), 2 * kB + 1), static_cast<std::uint32_t>(crc32_z(0, bytes.data(), 2 * kB + 1)));
   EXPECT_EQ(SumByBlocks(sums, bytes.data(), 0), 0u);
+}
+
+// Told where the bytes may differ, it compares only there, yet still gives the whole sum
+// while the changes lie inside what it was told, however the ranges fall on the blocks.
+TEST(SumByBlocks, EqualsTheWholeSumWhenTheChangesLieInTheRangesGiven) {
+  constexpr std::size_t kB = BlockSums::kBlock;
+  constexpr std::size_t kSize = 20 * kB + 5;
+  struct Case {
+    const char* what;
+    std::vector<std::size_t> changed;
+    std::vector<ByteRange> ranges;
+  };
+  const Case cases[] = {
+      {"nothing, told nothing", {}, {}},
+      {"one byte, told that byte", {7 * kB + 3}, {{7 * kB + 3, 1}}},
+      {"a range across a block edge", {3 * kB - 1, 3 * kB}, {{3 * kB - 2, 4}}},
+      {"a range over many blocks", {4 * kB, 6 * kB + 1, 9 * kB - 1}, {{4 * kB, 5 * kB}}},
+      {"overlapping ranges", {2, 2 * kB + 2}, {{0, 2 * kB}, {kB, 2 * kB + 10}}},
+      {"a range past the end", {kSize - 1}, {{kSize - 3, 100}}},
+      {"the shorter last block alone", {20 * kB + 1}, {{20 * kB, 5}}},
+      {"empty and outside ranges beside", {11 * kB}, {{5, 0}, {kSize, 9}, {kSize + 1000, 1}, {11 * kB, 1}}},
+  };
+  std::mt19937 noise(9);
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> bytes(kSize);
+    for (auto& b : bytes) b = static_cast<std::uint8_t>(noise());
+    BlockSums sums;
+    SumByBlocks(sums, bytes.data(), bytes.size());
+    for (int round = 0; round < 2; ++round) {
+      for (std::size_t at : c.changed) bytes[at] ^= 0xA5;
+      EXPECT_EQ(SumByBlocks(sums, bytes.data(), bytes.size(), c.ranges),
+                static_cast<std::uint32_t>(crc32_z(0, bytes.data(), bytes.size())))
+          << c.what << ", round " << round;
+    }
+  }
+  // A buffer of another size is summed whole, whatever the ranges say.
+  BlockSums sums;
+  std::vector<std::uint8_t> bytes(4 * kB, 1);
+  SumByBlocks(sums, bytes.data(), bytes.size());
+  bytes[kB] = 2;
+  EXPECT_EQ(SumByBlocks(sums, bytes.data(), 3 * kB, {}), static_cast<std::uint32_t>(crc32_z(0, bytes.data(), 3 * kB)));
 }
 
 std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
