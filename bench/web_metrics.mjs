@@ -38,6 +38,7 @@ const sorted = (xs) => [...xs].sort((a, b) => a - b);
 const median = (xs) => sorted(xs)[Math.floor(xs.length / 2)];
 function spread(xs, digits = 0) {
   const s = sorted(xs);
+  if (!s.length) return 'none';
   return `${s[0].toFixed(digits)} / ${median(s).toFixed(digits)} / ${s[s.length - 1].toFixed(digits)}`;
 }
 const verdict = (ok) => (ok ? 'met' : 'MISSED');
@@ -101,7 +102,7 @@ async function firstFrame(page) {
 }
 
 function pageSeries() {
-  return { first: [], ratio: [], longest: [], wireFirst: [], wireLater: [], offline: [], idle: [] };
+  return { first: [], ratio: [], noPaint: 0, longest: [], wireFirst: [], wireLater: [], offline: [], idle: [] };
 }
 
 // A new window of this Chromium loads pages of its own (its address bar's pop-ups) at once, in
@@ -139,7 +140,9 @@ async function pageRun(browser, url, sent, f) {
   await page.goto(url);
   const t = await firstFrame(page);
   f.first.push(t.first);
-  f.ratio.push(t.first / t.fcp);
+  // A load whose first contentful paint came at 0 (or never) has no ratio to give.
+  if (t.fcp > 0) f.ratio.push(t.first / t.fcp);
+  else f.noPaint += 1;
   f.longest.push(t.longest);
   // Whatever the page fetches once it plays (a service worker's copy) is part of the visit.
   await page.evaluate(() => ('serviceWorker' in navigator ? Promise.race([navigator.serviceWorker.ready,
@@ -176,6 +179,7 @@ async function pageRun(browser, url, sent, f) {
 function pagePrint(f) {
   line('navigation to ready to play (the start screen over the game)', f.first, 'ms', 'under 300 ms', (m) => m < 300);
   line('  as a multiple of the first contentful paint', f.ratio, 'x', 'at most 1.5', (m) => m <= 1.5, 2);
+  if (f.noPaint) console.log(`    (${f.noPaint} of ${f.first.length} loads reported no first contentful paint: left out)`);
   line('longest task before ready to play', f.longest, 'ms', 'under 100 ms (wasm compile aside)', (m) => m < 100);
   line('bytes on the wire, first visit', f.wireFirst, 'B', 'at most 450 KB', (m) => m <= 450e3);
   line('bytes of game files on the wire, later visit', f.wireLater, 'B', '0 B', (m) => m === 0);
