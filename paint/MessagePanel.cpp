@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -134,7 +135,16 @@ void FadeBand(TBrixBitmap& surface, std::int32_t blankTop, std::int32_t blankBot
     // Every channel fades alike, so the row is walked as plain bytes.
     auto* bytes = reinterpret_cast<std::uint8_t*>(surface.rows[r] + left);
     const std::size_t n = static_cast<std::size_t>(right - left) * sizeof(ColorTriple);
-    for (std::size_t i = 0; i < n; ++i) bytes[i] = fade[bytes[i]];
+    // White stays white at every weight, and the bands are mostly white: it is passed over a
+    // word at a time.
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes + i, 8);
+      if (word == ~std::uint64_t{0}) continue;
+      for (std::size_t k = i; k < i + 8; ++k) bytes[k] = fade[bytes[k]];
+    }
+    for (; i < n; ++i) bytes[i] = fade[bytes[i]];
   }
 }
 

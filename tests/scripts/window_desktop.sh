@@ -20,7 +20,7 @@ start() {  # start ARGS...: the game, its window id in $win
   game=$!
   win=$(timeout 10 xdotool search --sync --name '^V\.E\.X\.A\.$' | head -1)
   [ -n "$win" ] || fail "no window (args: $*): $(cat err.txt)"
-  sleep 0.6
+  eventually 'xwininfo -id "$win" | grep -q IsViewable' || fail "the window was never shown (args: $*)"
 }
 stop() {
   kill -TERM "$game"; wait "$game" || fail "the game did not end cleanly: $(cat err.txt)"; game=
@@ -34,35 +34,37 @@ conf() { cat "$XDG_CONFIG_HOME/vexa/window.conf" 2>/dev/null | tr '\n' ' '; }
 
 # Resized by hand to 1300 x 1000: the game at scale 2 (1200 x 900), centred, black around it.
 start
-[ "$(size)" = 600x450 ] || fail "the first window is $(size)"
-xdotool windowsize "$win" 1300 1000; sleep 0.8
-[ "$(size)" = 1300x1000 ] || fail "the window did not take the new size: $(size)"
-[ "$(pixel 20 20)" = 0,0,0 ] || fail "no black border around the scaled game: $(pixel 20 20)"
-[ "$(pixel 650 70)" = 255,255,255 ] || fail "the panel's top band is not where scale 2, centred, puts it: $(pixel 650 70)"
-[ "$(pixel 790 830)" = 64,192,64 ] || fail "the player's HP bar is not where scale 2 puts it: $(pixel 790 830)"
+eventually '[ "$(size)" = 600x450 ]' || fail "the first window is $(size)"
+xdotool windowsize "$win" 1300 1000
+eventually '[ "$(size)" = 1300x1000 ]' || fail "the window did not take the new size: $(size)"
+eventually '[ "$(pixel 20 20)" = 0,0,0 ]' || fail "no black border around the scaled game: $(pixel 20 20)"
+eventually '[ "$(pixel 650 70)" = 255,255,255 ]' ||
+  fail "the panel's top band is not where scale 2, centred, puts it: $(pixel 650 70)"
+eventually '[ "$(pixel 790 830)" = 64,192,64 ]' || fail "the player's HP bar is not where scale 2 puts it: $(pixel 790 830)"
 stop
 [ "$(conf)" = "scale=2 fullscreen=0 lang=en " ] || fail "the window was not remembered: $(conf)"
 
 # The next start comes back at scale 2; F11 goes full screen, which is remembered too.
 start
-[ "$(size)" = 1200x900 ] || fail "the remembered scale was not used: $(size)"
-xdotool key --window "$win" F11; sleep 0.5
+eventually '[ "$(size)" = 1200x900 ]' || fail "the remembered scale was not used: $(size)"
+xdotool key --window "$win" F11
+eventually '[ "$(size)" = 1920x1200 ]' || fail "F11 did not go full screen: $(size)"
 stop
 [ "$(conf)" = "scale=2 fullscreen=1 lang=en " ] || fail "F11 did not turn full screen on: $(conf)"
 start
-[ "$(size)" = 1920x1200 ] || fail "the remembered full screen was not used: $(size)"
-xdotool key --window "$win" alt+Return; sleep 0.5
-[ "$(size)" = 1200x900 ] || fail "Alt+Enter did not leave full screen for the window at scale 2: $(size)"
+eventually '[ "$(size)" = 1920x1200 ]' || fail "the remembered full screen was not used: $(size)"
+xdotool key --window "$win" alt+Return
+eventually '[ "$(size)" = 1200x900 ]' || fail "Alt+Enter did not leave full screen for the window at scale 2: $(size)"
 stop
 [ "$(conf)" = "scale=2 fullscreen=0 lang=en " ] || fail "leaving full screen was not remembered: $(conf)"
 
 # The command line wins over what was remembered; a scale larger than the screen is reduced.
 start --scale 8
-[ "$(size)" = 1200x900 ] || fail "--scale 8 on a 1920 x 1200 screen should give scale 2: $(size)"
+eventually '[ "$(size)" = 1200x900 ]' || fail "--scale 8 on a 1920 x 1200 screen should give scale 2: $(size)"
 grep -q 'scale 8 does not fit' err.txt && [ "$(wc -l <err.txt)" = 1 ] || fail "no one line about the reduced scale: $(cat err.txt)"
 stop
 start --scale 1 --fullscreen
-[ "$(size)" = 1920x1200 ] || fail "--fullscreen with --scale is not full screen: $(size)"
+eventually '[ "$(size)" = 1920x1200 ]' || fail "--fullscreen with --scale is not full screen: $(size)"
 grep -q 'fullscreen wins' err.txt || fail "--fullscreen with --scale does not say which wins: $(cat err.txt)"
 stop
 

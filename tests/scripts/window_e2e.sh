@@ -16,9 +16,6 @@ trap cleanup EXIT
 start_xvfb 1920x1200x24 "$work"
 
 fail() { echo "FAIL: $*"; exit 1; }
-# What the game does reaches its trace in blocks; on a busy machine the newest steps come a
-# little later. Waits are on what the game shows or writes, never on the clock alone.
-eventually() { for _ in $(seq 50); do eval "$1" && return 0; sleep 0.1; done; return 1; }
 cd "$work"
 # The game's save and its remembered window stay in here, away from the user's own.
 export XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config

@@ -40,3 +40,7 @@ start_display() {
 }
 
 fail() { echo "FAIL: $*"; exit 1; }
+# eventually 'TEST': true once TEST holds, tried for up to five seconds. A window's answer to a
+# key or a new size, and the game's trace, come a little later on a busy machine: waits are on
+# what the game shows or writes, never on the clock alone.
+eventually() { for _ in $(seq 50); do eval "$1" && return 0; sleep 0.1; done; return 1; }
