@@ -47,7 +47,6 @@ function line(name, xs, unit, goal, ok, digits = 0) {
 }
 
 // ---- the page in Chromium -------------------------------------------------------------------
-// Counts each response's bytes on the wire (encodedDataLength: headers and body as sent).
 // Counts each game file's bytes on the wire as the browser saw them (encodedDataLength: headers and
 // body as sent), in the page and in the game's worker: on a later visit, any at all is too many.
 // (A worker's own script is counted by its headers alone: the first visit counts at the server.)
