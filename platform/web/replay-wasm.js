@@ -2,10 +2,11 @@
 // copy inside a megabyte of script to parse and decode, and no fetch, which node's own global
 // fetch would attempt on a file path and fail.
 Module['instantiateWasm'] = function (imports, receive) {
-  // A replay runs for a fraction of a second: the baseline compiler's code alone finishes it
-  // sooner than tiering hot functions up to the optimising compiler, whose work on other
-  // threads, measured on two cores, cost more than it saved. Read when the module compiles.
-  require('v8').setFlagsFromString('--liftoff-only');
+  // A replay runs for a fraction of a second. Tiering every warm function up to the optimising
+  // compiler cost more than it saved, on two cores; the baseline code alone leaves the frame
+  // sums and the pixel loops slow. So only the hottest few are optimised: a budget ten times
+  // the default. Read when the module compiles.
+  require('v8').setFlagsFromString('--wasm-tiering-budget=20000000');
   var path = require('path').join(__dirname, 'vexa-replay.wasm');
   try {
     var instance = new WebAssembly.Instance(new WebAssembly.Module(require('fs').readFileSync(path)), imports);
