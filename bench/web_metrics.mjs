@@ -88,6 +88,9 @@ async function stepsPast(page, n, timeout) {
 // follows the player's click, which is made at once so the idle figures see the game running.
 async function firstFrame(page) {
   await page.waitForFunction(() => performance.getEntriesByName('vexa-started').length > 0, { polling: 5, timeout: 60000 });
+  // The game can be ready before the page's first contentful paint is reported: wait for it.
+  await page.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length > 0,
+    { polling: 5, timeout: 5000 }).catch(() => {});
   const figures = await page.evaluate(() => {
     const first = performance.getEntriesByName('vexa-started')[0].startTime;
     const paint = performance.getEntriesByName('first-contentful-paint')[0];
