@@ -4,8 +4,8 @@
 Module['instantiateWasm'] = function (imports, receive) {
   // A replay runs for a fraction of a second. Tiering every warm function up to the optimising
   // compiler cost more than it saved, on two cores; the baseline code alone leaves the frame
-  // sums and the pixel loops slow. So only the hottest few are optimised: a budget ten times
-  // the default. Read when the module compiles.
+  // sums and the pixel loops slow. So only the hottest few are optimised: a budget about eleven
+  // times V8's default (1,800,000). Read when the module compiles.
   require('v8').setFlagsFromString('--wasm-tiering-budget=20000000');
   var path = require('path').join(__dirname, 'vexa-replay.wasm');
   try {
