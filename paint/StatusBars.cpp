@@ -170,6 +170,12 @@ void BarsDamage(const TBrixBitmap& s, const std::string& face, const BarsView& w
     const BarRow& a = was[i];
     const BarRow& b = now[i];
     if (a == b) continue;
+    // Another language's label: the row is drawn again whole.
+    if (a.label != b.label) {
+      out.push_back(BarRowBounds(s, face, was, i));
+      out.push_back(BarRowBounds(s, face, now, i));
+      continue;
+    }
     const std::int32_t y = RowY(i);
     Append(BarChange(y, PlayerBarStart, +1, a.playerValue, a.playerMax, b.playerValue, b.playerMax), out);
     // A side not drawn is a bar of no length.

@@ -20,6 +20,12 @@ class Recorder {
       : seed_(seed), save_(std::move(save)), language_(language) {}
 
   void Add(std::int64_t step, const MouseEvent& event) { events_.push_back(ReplayEventOf(step, event)); }
+  void Add(std::int64_t step, Language switchedTo) {
+    ReplayEvent e;
+    e.step = step;
+    e.language = switchedTo;
+    events_.push_back(e);
+  }
   void StepDone() { ++steps_; }
   std::string Text() const;
   bool WriteTo(std::ostream& out) const;

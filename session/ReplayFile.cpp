@@ -186,13 +186,17 @@ Replay ParseReplay(std::istream& in) {
       }
       continue;
     }
-    if (fields.size() != 5) throw ReplayError(number, "expected 'STEP EVENT BUTTON X Y'");
+    const bool switchLine = fields.size() == 3 && fields[1] == "lang";
+    if (fields.size() != 5 && !switchLine) throw ReplayError(number, "expected 'STEP EVENT BUTTON X Y' or 'STEP lang L'");
     ReplayEvent e;
     if (!IsDigits(fields[0])) throw ReplayError(number, "step must be a number >= 0");
     if (CompareDigits(fields[0], lastStep) < 0) throw ReplayError(number, "steps go backwards");
     // No run gets that far, so a step beyond 64 bits waits past the last step like any other.
     if (!ParseNumber(fields[0], e.step)) e.step = std::numeric_limits<std::int64_t>::max();
-    if (fields[1] == "down" || fields[1] == "up") {
+    if (switchLine) {
+      e.language = ReadLanguage(fields[2]);
+      if (!e.language) throw ReplayError(number, "lang must be ja or en");
+    } else if (fields[1] == "down" || fields[1] == "up") {
       e.kind = fields[1] == "down" ? MouseEventKind::Down : MouseEventKind::Up;
       if (!ParseButton(fields[2], e.button)) throw ReplayError(number, "button must be left, right or middle");
     } else if (fields[1] == "move") {
@@ -201,7 +205,7 @@ Replay ParseReplay(std::istream& in) {
     } else {
       throw ReplayError(number, "event must be down, up or move");
     }
-    if (!ParseNumber(fields[3], e.x) || !ParseNumber(fields[4], e.y))
+    if (!switchLine && (!ParseNumber(fields[3], e.x) || !ParseNumber(fields[4], e.y)))
       throw ReplayError(number, "x and y must be 32-bit integers");
     lastStep = fields[0];
     replay.events.push_back(e);
@@ -213,6 +217,10 @@ Replay ParseReplay(std::istream& in) {
 std::string FormatReplayEvent(const ReplayEvent& e) {
   std::ostringstream out;
   out << e.step << ' ';
+  if (e.language) {
+    out << "lang " << LanguageName(*e.language);
+    return out.str();
+  }
   if (e.kind == MouseEventKind::Move) {
     std::string held;
     if (e.held.left) held += "left";
@@ -237,7 +245,7 @@ MouseEvent MouseEventOf(const ReplayEvent& e) {
 
 ReplayEvent ReplayEventOf(std::int64_t step, const MouseEvent& e) {
   // A replay keeps the held buttons of moves only: what a press or release holds follows from it.
-  return ReplayEvent{step, e.kind, e.button, e.kind == MouseEventKind::Move ? e.held : ShiftState{}, e.x, e.y};
+  return ReplayEvent{step, e.kind, e.button, e.kind == MouseEventKind::Move ? e.held : ShiftState{}, e.x, e.y, std::nullopt};
 }
 
 }  // namespace vexa

@@ -1,5 +1,6 @@
 #pragma once
-// The replay file: mouse events numbered by the battle step they precede, read and written.
+// The replay file: mouse events (and the player's language switches) numbered by the battle
+// step they precede, read and written.
 #include <cstdint>
 #include <optional>
 #include <ostream>
@@ -21,6 +22,8 @@ struct ReplayEvent {
   ShiftState held;                         // move
   std::int32_t x = 0;
   std::int32_t y = 0;
+  // Set: not a mouse event but the player's switch to this language before the step.
+  std::optional<Language> language;
 };
 
 struct Replay {

@@ -105,8 +105,11 @@ int RunReplay(const ReplayOptions& options, std::ostream& err) {
     std::size_t next = 0;
     const std::vector<ReplayEvent>& events = replay->events;
     while (session.StepsRun() < steps) {
-      while (next < events.size() && events[next].step == session.StepsRun())
-        session.Post(MouseEventOf(events[next++]));
+      for (; next < events.size() && events[next].step == session.StepsRun(); ++next) {
+        const ReplayEvent& e = events[next];
+        if (e.language) session.Post(LanguageSwitch{*e.language});
+        else session.Post(MouseEventOf(e));
+      }
       session.Step();
     }
   } catch (const std::exception& e) {

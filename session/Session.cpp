@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/LanguageSwitch.h"
 #include "core/UnitMain.h"
 #include "lib/FrameChecksum.h"
 #include "paint/UnitPaint.h"
@@ -54,6 +55,12 @@ void Session::Post(const MouseEvent& e) {
     case MouseEventKind::Up: form_->PaintBoxMainMouseUp(e.button, e.held, e.x, e.y); break;
     case MouseEventKind::Move: form_->PaintBoxMainMouseMove(e.held, e.x, e.y); break;
   }
+}
+
+void Session::Post(const LanguageSwitch& choice) {
+  if (choice.to == g_->language) return;
+  if (recorder_) recorder_->Add(steps_, choice.to);
+  SwitchLanguage(*g_, choice.to);
 }
 
 void Session::Step() {

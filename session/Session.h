@@ -19,9 +19,13 @@
 
 namespace vexa {
 
+struct LanguageSwitch {
+  Language to = Language::Japanese;
+};
+
 struct SessionOptions {
   std::uint32_t seed = 0;
-  Language language = Language::Japanese;  // of the game's texts, for the whole run
+  Language language = Language::Japanese;  // of the game's texts, until the player switches
   FormWindow* window = nullptr;        // none when headless
   PaintBox* screen = nullptr;          // where each composed frame is shown; none: nowhere
   std::ostream* trace = nullptr;       // one JSON line after each step
@@ -47,6 +51,9 @@ class Session {
   // precedes, recorded when recording, and handed to the form at once (a right click's menu
   // sound plays at the click, not at the next step).
   void Post(const MouseEvent& event);
+  // The player's switch of language, live or replayed: recorded like a mouse event, and the
+  // game's next line is in the new language.
+  void Post(const LanguageSwitch& choice);
   void Step();
 
   GameState& Game() { return *g_; }

@@ -30,6 +30,22 @@ TEST(Recorder, KeepsEventsWithTheirStepsAndReadsBackAsAReplay) {
   EXPECT_EQ(r.events[2].x, 650);
 }
 
+TEST(Recorder, KeepsASwitchOfLanguageInItsPlaceAmongTheEvents) {
+  Recorder rec(7, {}, Language::Japanese);
+  rec.Add(0, MouseEvent{MouseEventKind::Move, MouseButton::Left, ShiftState{}, 10, 20});
+  rec.StepDone();
+  rec.Add(1, Language::English);
+  rec.Add(1, MouseEvent{MouseEventKind::Down, MouseButton::Left, ShiftState{true, false, false}, 10, 20});
+  rec.StepDone();
+  EXPECT_NE(rec.Text().find("\n0 move none 10 20\n1 lang en\n1 down left 10 20\n"), std::string::npos) << rec.Text();
+
+  std::istringstream in(rec.Text());
+  const Replay r = ParseReplay(in);
+  EXPECT_EQ(r.language, Language::Japanese);
+  ASSERT_EQ(r.events.size(), 3u);
+  EXPECT_EQ(r.events[1].language, Language::English);
+}
+
 TEST(Recorder, AGameStartedWithoutASaveSaysSo) {
   std::istringstream in(Recorder(1).Text());
   const Replay r = ParseReplay(in);

@@ -34,7 +34,7 @@ TEST(ReplayFile, ReadsTheDocumentedExample) {
 
 TEST(ReplayFile, EventsFormatBackToTheirOwnLine) {
   for (const char* line : {"0 move none 300 200", "7 down middle -5 2147483647", "9 up right 0 0",
-                           "3 move left+right+middle -2147483648 1"}) {
+                           "3 move left+right+middle -2147483648 1", "12 lang en", "12 lang ja"}) {
     const Replay r = Parse(std::string("vexa-replay 1\n") + line + "\n");
     ASSERT_EQ(r.events.size(), 1u);
     EXPECT_EQ(FormatReplayEvent(r.events[0]), line);
@@ -87,6 +87,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadReplay{"vexa-replay 1\nlang EN\n", 2}, BadReplay{"vexa-replay 1\nlang en ja\n", 2},
                       BadReplay{"vexa-replay 1\nlang en\nlang en\n", 3},
                       BadReplay{"vexa-replay 1\n0 move none 1 1\nlang ja\n", 3},
+                      // A switch of language among the events.
+                      BadReplay{"vexa-replay 1\n4 lang fr\n", 2}, BadReplay{"vexa-replay 1\n4 lang\n", 2},
+                      BadReplay{"vexa-replay 1\n4 lang en 1 1\n", 2}, BadReplay{"vexa-replay 1\nx lang en\n", 2},
+                      BadReplay{"vexa-replay 1\n5 move none 1 1\n4 lang en\n", 3},
                       BadReplay{"vexa-replay 1\nsave 0g0000000000000000000000000000000000000000000000000000000000000000000\n", 2}),
     // Named by their place in the list: a name made of the case's bytes changes from run to run.
     [](const ::testing::TestParamInfo<BadReplay>& info) { return "Case" + std::to_string(info.index); });
@@ -161,6 +165,18 @@ TEST(ReplayFile, TheSaveLineBringsTheBytesOrNone) {
 
 // Without the line a replay plays the game as written, so every replay made before
 // languages existed stays as it was.
+TEST(ReplayFile, ASwitchOfLanguageIsAnEventOfItsStepAmongTheMouseEvents) {
+  const Replay r = Parse("vexa-replay 1\nlang ja\n3 move none 1 1\n3 lang en\n3 down left 1 1\n9 lang ja\n");
+  EXPECT_EQ(r.language, Language::Japanese);  // the start's language, which the switches leave alone
+  ASSERT_EQ(r.events.size(), 4u);
+  EXPECT_FALSE(r.events[0].language);
+  EXPECT_EQ(r.events[1].step, 3);
+  EXPECT_EQ(r.events[1].language, Language::English);
+  EXPECT_FALSE(r.events[2].language);
+  EXPECT_EQ(r.events[2].kind, MouseEventKind::Down);
+  EXPECT_EQ(r.events[3].language, Language::Japanese);
+}
+
 TEST(ReplayFile, TheLangLineNamesTheLanguageAndItsAbsenceIsNone) {
   EXPECT_EQ(Parse("vexa-replay 1\nlang en\n").language, Language::English);
   EXPECT_EQ(Parse("vexa-replay 1\nseed 3\nlang ja\n0 move none 1 1\n").language, Language::Japanese);

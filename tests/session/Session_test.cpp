@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "lib/BrixTimer.h"
+#include "record/Texts.h"
 #include "support/PaintFixture.h"
 #include "support/TempFolder.h"
 
@@ -100,6 +101,39 @@ TEST_F(OneSession, CheckingFramesCatchesAPixelThatWasNotRedrawn) {
     EXPECT_NE(std::string(e.what()).find("step 3:"), std::string::npos) << e.what();
     EXPECT_NE(std::string(e.what()).find(" 5,440"), std::string::npos) << e.what();
   }
+}
+
+// A switch of language in the middle of a battle: the script's next line, the bars' labels and
+// the recording all follow it at once; the lines already shown stay as they were.
+TEST_F(OneSession, ASwitchOfLanguageTakesEffectFromTheNextLineAndIsRecorded) {
+  SessionOptions options;
+  options.seed = 5;
+  options.checkFrames = true;  // the relabelled bars must be redrawn, not left as they were
+  options.keepJournal = true;
+  options.recordFrom = SaveImage{};
+  Session session(options);
+  const auto swingAtNothing = [&] {
+    session.Post(MouseEvent{MouseEventKind::Down, MouseButton::Left, ShiftState{true, false, false}, 590, 300});
+    session.Post(MouseEvent{MouseEventKind::Up, MouseButton::Left, ShiftState{}, 590, 300});
+    session.Step();
+    return session.LastStepJournal().messages;
+  };
+  session.Step();
+  using Lines = std::vector<std::string>;
+  EXPECT_EQ(swingAtNothing(), Lines{TextLines(Language::Japanese, text::Stage1)[0]});
+  const std::string shown = session.Game().messageLog.lines[static_cast<std::size_t>(session.Game().messageLog.count - 1)];
+
+  session.Post(LanguageSwitch{Language::English});
+  session.Post(LanguageSwitch{Language::English});  // the language it already speaks: nothing to keep
+  ASSERT_NO_THROW(EXPECT_EQ(swingAtNothing(), Lines{TextLines(Language::English, text::Stage1)[1]}));
+  EXPECT_EQ(session.Game().language, Language::English);
+  const MessageLog& log = session.Game().messageLog;
+  EXPECT_NE(std::find(log.lines.begin(), log.lines.begin() + log.count, shown), log.lines.begin() + log.count);
+
+  const std::string recorded = session.Recording()->Text();
+  EXPECT_NE(recorded.find("\nlang ja\n"), std::string::npos) << recorded;
+  EXPECT_NE(recorded.find("\n2 lang en\n2 down left 590 300\n"), std::string::npos) << recorded;
+  EXPECT_EQ(recorded.find("lang en", recorded.find("lang en") + 1), std::string::npos) << recorded;
 }
 
 // The scheduler steps the game the window shows; once the game is gone, no entry is left
