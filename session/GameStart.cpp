@@ -2,6 +2,7 @@
 
 #include "lib/BrixSaveLoad.h"
 #include "lib/FontFace.h"
+#include "record/Words.h"
 
 namespace vexa {
 
@@ -21,16 +22,17 @@ void LoadFontEarly(const GameState& g) {
 StartedSession StartSession(const SessionOptions& options) {
   StartedSession started;
   started.session = std::make_unique<Session>(options);
-  if (started.session->Game().damagedSave)
-    started.notice = "save.dat could not be loaded (" +
-                     TBrixSaveLoad::WhyNotLoaded(static_cast<std::int32_t>(SaveFileSize - 10)) +
-                     "), so a new game begins; the first save keeps the old file as save.dat.damaged";
+  if (started.session->Game().damagedSave) {
+    const std::string why = TBrixSaveLoad::WhyNotLoaded(static_cast<std::int32_t>(SaveFileSize - 10));
+    started.notice = Word(Language::English, word::DamagedSave, {{"reason", why}});
+    started.told = Word(options.language, word::DamagedSave, {{"reason", why}});
+  }
   if (!options.fontByCaller) LoadFontEarly(started.session->Game());
   return started;
 }
 
-std::string StopMessage(const std::exception& e) {
-  return StopPrefix + std::string(e.what());
+std::string StopMessage(const std::exception& e, Language language) {
+  return Word(language, word::Stopped, {{"reason", e.what()}});
 }
 
 }  // namespace vexa

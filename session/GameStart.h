@@ -12,7 +12,8 @@ namespace vexa {
 
 struct StartedSession {
   std::unique_ptr<Session> session;
-  std::string notice;  // for the player, once; empty when there is nothing to say
+  std::string notice;  // for standard error, once; empty when there is nothing to say
+  std::string told;    // the same for the player, in the game's language
 };
 
 // Builds the session in the game's fixed start-up order (throwing what start-up throws, such
@@ -26,7 +27,6 @@ void LoadFontEarly(const GameState& g);
 
 // What the player is told when a step fails, the error's own words after it: the game stops
 // there for good.
-inline constexpr const char* StopPrefix = "The game stopped because of an internal error: ";
-std::string StopMessage(const std::exception& e);
+std::string StopMessage(const std::exception& e, Language language);
 
 }  // namespace vexa

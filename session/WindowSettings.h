@@ -1,6 +1,6 @@
 #pragma once
-// The window as the player left it (scale, full screen, language), kept for the next start in
-// $XDG_CONFIG_HOME/vexa/window.conf as "key=value" lines.
+// The window as the player left it (scale, full screen, the language they chose), kept for the
+// next start in $XDG_CONFIG_HOME/vexa/window.conf as "key=value" lines.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,7 +12,7 @@ namespace vexa {
 struct WindowSettings {
   std::int32_t scale = 1;  // 1..8
   bool fullscreen = false;
-  std::optional<Language> language;  // the texts' language of the last game; none: the locale's
+  std::optional<Language> language;  // the language the player chose in a window; none: the system's
 };
 
 std::string WindowSettingsPath();  // "" when there is no home to keep it in

@@ -13,7 +13,7 @@ ExternalProject_Add(glyph_tool
   CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=${VEXA_HOST_CXX}
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON
-  BUILD_BYPRODUCTS ${glyph_tool} ${CMAKE_BINARY_DIR}/glyph-tool/ico_pack)
+  BUILD_BYPRODUCTS ${glyph_tool} ${CMAKE_BINARY_DIR}/glyph-tool/ico_pack ${CMAKE_BINARY_DIR}/glyph-tool/words_json)
 
 # Every text the game can draw or write lives in these sources.
 file(GLOB_RECURSE VEXA_TEXT_SOURCES CONFIGURE_DEPENDS
@@ -24,6 +24,9 @@ file(GLOB_RECURSE VEXA_TEXT_SOURCES CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/paint/*.cpp ${PROJECT_SOURCE_DIR}/paint/*.h
   ${PROJECT_SOURCE_DIR}/session/*.cpp ${PROJECT_SOURCE_DIR}/session/*.h
   ${PROJECT_SOURCE_DIR}/lib/*.cpp ${PROJECT_SOURCE_DIR}/lib/*.h)
+# The players' words around the game (record/Words*) are shown by the page and the system,
+# never drawn by the game: their characters need no glyph.
+list(FILTER VEXA_TEXT_SOURCES EXCLUDE REGEX "/record/Words[A-Za-z]*\\.(cpp|h)$")
 # The sizes and styles the game draws text in (paint/): all bold, at 16, 20 and 22.
 set(VEXA_TEXT_SHAPES "16:1,20:1,22:1")
 set(glyph_file ${CMAKE_BINARY_DIR}/glyphs.bin)

@@ -468,13 +468,17 @@ void SdlWindow::Handle(const SDL_Event& event) {
       session_->Post(MouseEvent{MouseEventKind::Move, MouseButton::Left, ToShiftState(heldButtons_), x, y});
       break;
     }
-    case SDL_KEYDOWN:
-      // The game itself reads no keys; these two are the desktop's usual full-screen toggle.
-      if (event.key.windowID == windowId_ && event.key.repeat == 0 &&
-          (event.key.keysym.sym == SDLK_F11 ||
-           (event.key.keysym.sym == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT) != 0)))
-        ToggleFullscreen();
+    case SDL_KEYDOWN: {
+      // The game itself reads no keys; these two are the desktop's usual full-screen toggle,
+      // and L switches the language.
+      if (event.key.windowID != windowId_ || event.key.repeat != 0) break;
+      const SDL_Keycode key = event.key.keysym.sym;
+      if (key == SDLK_F11 || (key == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT) != 0)) ToggleFullscreen();
+      const bool plain = (event.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) == 0;
+      if (key == SDLK_a + (SwitchLanguageKey - 'A') && plain && session_)
+        SDL_SetWindowTitle(window_, WindowTitleIn(language_.Switch(*session_)).c_str());
       break;
+    }
     default:
       break;
   }

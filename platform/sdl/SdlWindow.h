@@ -2,6 +2,7 @@
 // The game's one window on SDL2: the form's frame, the paint box every step's frame is
 // shown in, and the event pump and clock the scheduler loop runs on.
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/shared/FrameDiff.h"
 #include "platform/sdl/TexelConvert.h"
 #include "platform/shared/ViewScale.h"
+#include "platform/shared/WindowLanguage.h"
 #include "platform/shared/WindowOptions.h"
 
 struct SDL_Window;
@@ -33,9 +35,11 @@ class SdlWindow : public FormWindow, public PaintBox, public TimerHost {
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
 
-  // Where mouse events go, in game pixels; nullptr drops them.
-  // Where the window posts its mouse events; none: they are dropped.
+  // Where the window posts its mouse events and the player's switch of language; none: they
+  // are dropped.
   void SetSession(Session* session) { session_ = session; }
+  // The language the player switched to with the L key in this game; none until they do.
+  std::optional<Language> ChosenLanguage() const { return language_.Chosen(); }
 
   // Shows the window, white until the first frame arrives.
   void ShowWindow();
@@ -116,6 +120,7 @@ class SdlWindow : public FormWindow, public PaintBox, public TimerHost {
   std::vector<SDL_Rect> areas_;    // the same as SDL takes them
 
   Session* session_ = nullptr;
+  WindowLanguage language_;
   std::uint32_t windowId_ = 0;
   std::uint32_t heldButtons_ = 0;  // SDL button mask, as of the last event handled
   bool fullscreen_ = false;

@@ -10,7 +10,9 @@
 #include "lib/BrixSaveLoad.h"
 #include "lib/GamePaths.h"
 #include "lib/Random.h"
+#include "platform/shared/WindowLanguage.h"
 #include "record/GameRecord.h"
+#include "record/Words.h"
 
 namespace vexa {
 
@@ -26,9 +28,15 @@ void StampedScreen::Show(const TBrixBitmap& frame, const FrameDamage& damage) {
   first_ = false;
 }
 
+Language StartLanguage(const Options& options, const WindowSettings& remembered) {
+  return options.language ? *options.language : remembered.language ? *remembered.language : SystemLanguage();
+}
+
 // The window as the player left it last time, unless the command line says otherwise.
 WindowOptions ChooseWindow(const Options& options, const WindowSettings& remembered, std::ostream& err) {
   WindowOptions wo;
+  wo.language = StartLanguage(options, remembered);
+  wo.title = WindowTitleIn(wo.language);
   wo.fitScreen = true;
   wo.scale = options.scaleGiven ? options.scale : remembered.scale;
   wo.fullscreen = options.fullscreenGiven ? options.fullscreen : !options.scaleGiven && remembered.fullscreen;
@@ -52,12 +60,11 @@ bool OpenOutputs(const Options& options, TraceOutput& trace, RenamedFile& record
   return options.recordFile.empty() || recordFile.Open(options.recordFile, "the replay", err);
 }
 
-// The command line's language, else the one of the last game, else the system's.
 SessionOptions WindowSession(const Options& options, const WindowSettings& remembered, FormWindow& window,
                              PaintBox& screen, TraceOutput& trace) {
   SessionOptions so;
   so.seed = SeedFromClock();
-  so.language = options.language ? *options.language : remembered.language ? *remembered.language : SystemLanguage();
+  so.language = StartLanguage(options, remembered);
   so.window = &window;
   so.screen = &screen;
   so.trace = trace.Stream();
@@ -77,6 +84,13 @@ int FinishWindowGame(const Session& session, WindowSettings leftAs, RenamedFile&
   return status;
 }
 
+// A start that failed, in a box in the player's language (the reason itself stays as the
+// system gave it).
+void BoxStartError(const Options& options, const std::string& reason) {
+  const Language language = StartLanguage(options, ReadWindowSettings(WindowSettingsPath(), WindowSettings{}));
+  ShowStartErrorBox(Word(language, word::CannotStart, {{"reason", reason}}));
+}
+
 bool PrepareWindowGame(Options& options, const char* program, std::ostream& err) {
   std::ostringstream said;
   const bool ready = PrepareFolders(options, program, said);
@@ -85,13 +99,13 @@ bool PrepareWindowGame(Options& options, const char* program, std::ostream& err)
   std::string text = said.str();
   if (text.rfind("vexa: ", 0) == 0) text.erase(0, 6);
   while (!text.empty() && text.back() == '\n') text.pop_back();
-  ShowStartErrorBox(text);
+  BoxStartError(options, text);
   return false;
 }
 
-void TellStartError(const std::string& what, bool boxed, std::ostream& err) {
+void TellStartError(const Options& options, const std::string& what, bool boxed, std::ostream& err) {
   err << "vexa: " << what << '\n';
-  if (boxed) ShowStartErrorBox(what);
+  if (boxed) BoxStartError(options, what);
 }
 
 }  // namespace vexa

@@ -37,6 +37,9 @@ class StampedScreen : public PaintBox {
   bool first_ = true;
 };
 
+// The command line's language, else the one the player chose in a window before, else the
+// system's (each time, so a change of the system's language is followed).
+Language StartLanguage(const Options& options, const WindowSettings& remembered);
 WindowOptions ChooseWindow(const Options& options, const WindowSettings& remembered, std::ostream& err);
 std::vector<std::string> SoundFiles();
 bool OpenOutputs(const Options& options, TraceOutput& trace, RenamedFile& recordFile, std::ostream& err);
@@ -48,12 +51,12 @@ int FinishWindowGame(const Session& session, WindowSettings leftAs, RenamedFile&
 // terminal, so what stops it before its window opens is shown in a box as well.
 bool PrepareWindowGame(Options& options, const char* program, std::ostream& err);
 // Said once, and in a box when `boxed`.
-void TellStartError(const std::string& what, bool boxed, std::ostream& err);
+void TellStartError(const Options& options, const std::string& what, bool boxed, std::ostream& err);
 
 // Steps until the window is closed. An error inside a step stops the steps for good: the
 // player is told, in a box when one can be shown, and can still close the window.
 template <class Window>
-int PlayWindowGame(Window& window, std::ostream& err) {
+int PlayWindowGame(Window& window, const Session& session, std::ostream& err) {
   try {
     TBrixTimer::RunLoop();
     return 0;
@@ -61,7 +64,7 @@ int PlayWindowGame(Window& window, std::ostream& err) {
     err << "vexa: the game stopped: " << e.what() << '\n';
     window.SetSession(nullptr);
     // Without a box to say why, a window left standing would only sit there blank.
-    if (window.ShowErrorBox(StopMessage(e))) window.WaitUntilClosed();
+    if (window.ShowErrorBox(StopMessage(e, session.Game().language))) window.WaitUntilClosed();
     return 1;
   }
 }
@@ -86,7 +89,7 @@ int RunWindowGameOn(const Options& options, bool boxWhenNoWindow, std::ostream& 
   try {
     window = std::make_unique<Window>(ChooseWindow(options, remembered, err));
   } catch (const PlatformError& e) {
-    TellStartError(e.what(), boxWhenNoWindow, err);
+    TellStartError(options, e.what(), boxWhenNoWindow, err);
     return 1;
   }
   if (!window->Notice().empty()) err << "vexa: " << window->Notice() << '\n';
@@ -97,7 +100,7 @@ int RunWindowGameOn(const Options& options, bool boxWhenNoWindow, std::ostream& 
   try {
     started = StartSession(WindowSession(options, remembered, *window, screen, trace));
   } catch (const std::exception& e) {
-    TellStartError(e.what(), true, err);
+    TellStartError(options, e.what(), true, err);
     return 1;
   }
   Session& session = *started.session;
@@ -110,9 +113,11 @@ int RunWindowGameOn(const Options& options, bool boxWhenNoWindow, std::ostream& 
   sound->Preload(SoundFiles(), err);
   TBrixWave::SetOutput(&*sound);
 
-  int status = PlayWindowGame(*window, err);
+  int status = PlayWindowGame(*window, session, err);
   trace.Flush();
-  status = FinishWindowGame(session, WindowSettings{window->Scale(), window->Fullscreen(), session.Game().language},
+  // The language is kept only when the player chose it: otherwise the system's is followed.
+  const std::optional<Language> chosen = window->ChosenLanguage() ? window->ChosenLanguage() : remembered.language;
+  status = FinishWindowGame(session, WindowSettings{window->Scale(), window->Fullscreen(), chosen},
                             recordFile, status, err);
   window->SetSession(nullptr);
   started.session.reset();

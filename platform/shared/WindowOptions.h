@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "lib/Language.h"
 #include "record/GameRecord.h"
 
 namespace vexa {
@@ -18,6 +19,7 @@ struct WindowOptions {
   bool fullscreen = false;  // fills the screen; the game at the largest scale that fits, on black
   bool fitScreen = false;   // a scale too large for the screen is reduced (see Notice)
   std::string title = GameTitle;
+  Language language = Language::Japanese;  // of the window's own words (the system menu's entry)
   std::string iconFile = "dat\\vexa_icon.bmp";  // the game's name for it; missing means no icon
 };
 

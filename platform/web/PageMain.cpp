@@ -13,6 +13,7 @@
 
 #include "record/GameRecord.h"
 #include "record/UnitData.h"
+#include "record/Words.h"
 #include "lib/BrixTimer.h"
 #include "lib/BrixWave.h"
 #include "lib/GamePaths.h"
@@ -46,7 +47,6 @@ namespace {
 
 // Where IndexedDB's copy of the save lives; page.js mounts it before the game starts.
 constexpr const char* kSaveFolder = "/save";
-constexpr const char* StartPrefix = "The game cannot start: ";
 
 class PageClock : public TimerHost {
  public:
@@ -98,17 +98,25 @@ void Stop(const std::string& why) {
   PageSay(why.c_str(), 1);
 }
 
+// The language the player reads now: the game's, once there is one.
+Language PlayersLanguage() {
+  const Page& page = ThePage();
+  if (page.session) return page.session->Game().language;
+  return PageEnglish() ? Language::English : Language::Japanese;
+}
+
 // Every entry from the page into the game comes through here: whatever a step, a mouse event
 // or the start throws ends the steps with one line, never a bare exception in the browser.
+// `sentence` is the players' word the error's own words go into.
 template <class Body>
-void Guarded(const char* prefix, Body&& body) {
+void Guarded(std::string_view sentence, Body&& body) {
   if (ThePage().stopped) return;
   try {
     body();
   } catch (const std::exception& e) {
-    Stop(prefix + std::string(e.what()));
+    Stop(Word(PlayersLanguage(), sentence, {{"reason", e.what()}}));
   } catch (...) {
-    Stop(prefix + std::string("an unknown error."));
+    Stop(Word(PlayersLanguage(), sentence, {{"reason", "?"}}));
   }
 }
 
@@ -152,7 +160,7 @@ void StartGame() {
   so.fontByCaller = true;
   StartedSession started = StartSession(so);
   page.session = std::move(started.session);
-  if (!started.notice.empty()) PageSay(started.notice.c_str(), 0);
+  if (!started.told.empty()) PageSay(started.told.c_str(), 0);
   page.stored = FileChangesMade();
   // No step yet: the scheduler starts on the player's first click (vexa_go). The glyphs load
   // in that wait, after the page has been told, so that telling never waits for them.
@@ -166,10 +174,10 @@ void StartGame() {
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void vexa_start_game() { vexa::Guarded(vexa::StartPrefix, vexa::StartGame); }
+EMSCRIPTEN_KEEPALIVE void vexa_start_game() { vexa::Guarded(vexa::word::CannotStart, vexa::StartGame); }
 
 // Runs one pass of the scheduler and books the next.
-EMSCRIPTEN_KEEPALIVE void vexa_pass() { vexa::Guarded(vexa::StopPrefix, vexa::Pass); }
+EMSCRIPTEN_KEEPALIVE void vexa_pass() { vexa::Guarded(vexa::word::Stopped, vexa::Pass); }
 
 // The player is there (the first click, or a click after a pause): the steps run from now.
 // The first pass is a task of its own, so the click stays short (the first step, its code
@@ -197,7 +205,15 @@ EMSCRIPTEN_KEEPALIVE void vexa_mouse(int kind, int button, int held, int x, int 
                                                                           : vexa::MouseButton::Left;
   const auto how = kind == 0 ? vexa::MouseEventKind::Down : kind == 1 ? vexa::MouseEventKind::Move
                                                                       : vexa::MouseEventKind::Up;
-  vexa::Guarded(vexa::StopPrefix, [&] { page.session->Post(vexa::MouseEvent{how, which, shift, x, y}); });
+  vexa::Guarded(vexa::word::Stopped, [&] { page.session->Post(vexa::MouseEvent{how, which, shift, x, y}); });
+}
+
+// The player switched languages on the page: the game goes on, its next line in the new one.
+EMSCRIPTEN_KEEPALIVE void vexa_language(int english) {
+  vexa::Page& page = vexa::ThePage();
+  if (!page.session) return;
+  const vexa::Language to = english ? vexa::Language::English : vexa::Language::Japanese;
+  vexa::Guarded(vexa::word::Stopped, [&] { page.session->Post(vexa::LanguageSwitch{to}); });
 }
 
 // The message panel's newest line (the chosen command's prompt among them), for the page's
@@ -242,6 +258,6 @@ EMSCRIPTEN_KEEPALIVE double vexa_steps() {
 }  // extern "C"
 
 int main() {
-  vexa::Guarded(vexa::StartPrefix, vexa::StartFiles);
+  vexa::Guarded(vexa::word::CannotStart, vexa::StartFiles);
   return 0;
 }

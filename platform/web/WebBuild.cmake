@@ -77,10 +77,19 @@ add_custom_command(TARGET vexa_page POST_BUILD
 set(page_scripts view.js touch.js page.js offline.js)
 list(TRANSFORM page_scripts PREPEND ${page_dir}/)
 # Made after the link: a change to any of these makes the page again.
+# The players' words of every language, which the page shows before the game's code loads.
+set(page_words ${CMAKE_BINARY_DIR}/words.json)
+file(GLOB page_word_sources ${PROJECT_SOURCE_DIR}/record/Words*)
+add_custom_command(OUTPUT ${page_words}
+  COMMAND ${CMAKE_BINARY_DIR}/glyph-tool/words_json ${page_words}
+  DEPENDS glyph_tool ${page_word_sources}
+  COMMENT "Writing the players' words for the page" VERBATIM)
+add_custom_target(vexa_page_words DEPENDS ${page_words})
+add_dependencies(vexa_page vexa_page_words)
 set_property(TARGET vexa_page APPEND PROPERTY LINK_DEPENDS
-  "${page_dir}/index.html;${page_scripts};${page_dir}/finish.mjs;${page_dir}/sw.js;${page_dir}/manifest.webmanifest")
+  "${page_dir}/index.html;${page_scripts};${page_dir}/finish.mjs;${page_dir}/sw.js;${page_dir}/manifest.webmanifest;${page_words}")
 add_custom_command(TARGET vexa_page POST_BUILD
-  COMMAND node ${page_dir}/finish.mjs ${VEXA_PAGE_DIR} ${PROJECT_SOURCE_DIR}
+  COMMAND node ${page_dir}/finish.mjs ${VEXA_PAGE_DIR} ${PROJECT_SOURCE_DIR} ${page_words}
   COMMENT "Finishing the page: service worker, manifest, icons, compressed copies"
   VERBATIM)
 

@@ -43,6 +43,10 @@ var VexaPage = (function () {
     go,
     pause,
     report,
+    lang: (m) => {
+      language = m.lang;
+      if (Module.calledRun) Module._vexa_language(m.lang === 'en' ? 1 : 0);
+    },
   };
 
   function init(given) {
@@ -201,7 +205,7 @@ var VexaPage = (function () {
   function cannotSave(why) {
     if (why) console.warn('the save\'s store: ' + why);
     storageOk = false;
-    say('This browser does not let the page keep data (a private window?): the game plays, but cannot save.', false);
+    tell({ kind: 'say', key: 'page-no-storage' });
   }
 
   // After each save: IndexedDB gets the folder; one store at a time, the last one wins.

@@ -17,28 +17,42 @@ var VexaPage = (function () {
 
   // One line for the player; a line said before is not repeated. An error ends the game, and
   // the first is the only one shown (index.html's vexaFail): what follows from it goes to the
-  // console.
+  // console. The page's own lines are named by their key among the players' words, so they
+  // follow a switch of language; the game's come as it wrote them.
   function say(text, isError) {
     if (isError) {
       if (window.vexaFailed) console.warn(text);
       window.vexaFail(text);
       halt();
-      return;
+      return null;
     }
-    if (said.has(text)) return;
+    if (said.has(text)) return null;
     said.add(text);
     const line = document.createElement('p');
     line.textContent = text;
     line.className = 'note';
     element('status').appendChild(line);
+    return line;
+  }
+
+  function sayWord(key, values, isError) {
+    if (isError) {
+      window.vexaFail(key, values);
+      halt();
+      return null;
+    }
+    const line = say(window.vexaWord(key, values), false);
+    if (line) {
+      line.dataset.word = key;
+      if (values) line.dataset.values = JSON.stringify(values);
+    }
+    return line;
   }
 
   // What the browser or emscripten reports on its own, in one sentence for the player.
   function fail(detail) {
     console.warn(detail);
-    say(ready ? 'The game stopped because of an error in the page: please reload the page.'
-              : 'A file of the game could not be loaded or is damaged: please reload the page; if this stays, ' +
-                'the page on its server is incomplete.', true);
+    sayWord(ready ? 'page-error' : 'page-file-damaged', null, true);
   }
 
   function halt() {
@@ -48,14 +62,16 @@ var VexaPage = (function () {
   }
 
   // ---- the screen over the game: loading, start, pause -----------------------------------
+  let covered = 'loading';
   function cover(mode) {
+    covered = mode;
     if (window.vexaFailed) return;
     element('cover').hidden = mode === null;
     element('howto').hidden = mode === 'paused';
     element('paused').hidden = mode !== 'paused';
     const go = element('go');
     go.disabled = mode === 'loading';
-    if (mode !== 'loading') go.textContent = mode === 'paused' ? 'Go on' : 'Start';
+    if (mode !== 'loading') go.textContent = window.vexaWord(mode === 'paused' ? 'page-go-on' : 'page-start');
   }
 
   // The player is there: the first click starts the steps, a click after a pause goes on.
@@ -169,7 +185,7 @@ var VexaPage = (function () {
     }
     if (!audio) {
       audioFailed = true;
-      say('This browser gives the page no sound, so the game plays silently.', false);
+      sayWord('page-no-sound');
       return;
     }
     decodeCues();
@@ -178,7 +194,7 @@ var VexaPage = (function () {
   function decodeCues() {
     for (const cue of cues) {
       audio.decodeAudioData(cue.bytes).then((buffer) => sounds.set(cue.path, buffer),
-        () => say('The sound ' + cue.path.replace(/.*\//, '') + ' cannot be played here; the game goes on without it.', false));
+        () => sayWord('page-cue-failed', { file: cue.path.replace(/.*\//, '') }));
     }
     cues = [];
   }
@@ -244,10 +260,17 @@ var VexaPage = (function () {
     tell({ kind: 'report' });
   }
 
+  let noReport = null;
   function downloadReport(m) {
     if (!m.bytes) {
-      say('There is no report yet: the game writes it when you save and at the end.', false);
+      noReport = noReport || sayWord('page-no-report');
       return;
+    }
+    // A report now: the line that said there was none is no longer true.
+    if (noReport) {
+      said.delete(noReport.textContent);
+      noReport.remove();
+      noReport = null;
     }
     const blob = new Blob([m.bytes], { type: 'text/plain; charset=Shift_JIS' });
     const link = document.createElement('a');
@@ -269,7 +292,7 @@ var VexaPage = (function () {
         if (localStorage.getItem('vexa-kept-note')) return;
         localStorage.setItem('vexa-kept-note', '1');
       } catch (e) { /* no memory of having said it: say it */ }
-      say('This browser did not promise to keep the save: it may clear it when it runs short of space.', false);
+      sayWord('page-not-kept');
     };
     const storage = navigator.storage;
     if (!storage || !storage.persist) {
@@ -279,29 +302,37 @@ var VexaPage = (function () {
     storage.persisted().then((kept) => kept || storage.persist()).then((kept) => { if (!kept) warn(); }, warn);
   }
 
-  // The player's choice, kept in the browser; at first the browser's own language.
-  const LANG_KEY = 'vexa-lang';
-  function language() {
-    let chosen = null;
-    try { chosen = localStorage.getItem(LANG_KEY); } catch (e) { /* storage refused: not remembered */ }
-    if (chosen === 'ja' || chosen === 'en') return chosen;
-    return (navigator.language || '').toLowerCase().startsWith('ja') ? 'ja' : 'en';
-  }
+  // The player's language (index.html's head chose it: the one chosen here before, else the
+  // browser's own).
+  function language() { return window.vexaLang; }
 
-  // A game keeps its language from start to close: another choice starts the page again
-  // (the save is kept).
+  // The player's choice, kept in the browser. The page's words change at once; the game goes
+  // on where it is, and its next line is in the new language.
   function chooseLanguage(lang) {
-    try { localStorage.setItem(LANG_KEY, lang); } catch (e) { /* not remembered */ }
-    if (lang !== shownLanguage) location.reload();
+    try { localStorage.setItem('vexa-lang', lang); } catch (e) { /* not remembered */ }
+    if (lang === window.vexaLang) return;
+    window.vexaLang = lang;
+    window.vexaShowWords();
+    cover(covered);
+    const failure = window.vexaFailedWord;
+    if (failure) {
+      window.vexaFailed = window.vexaWord(failure.key, failure.values);
+      element('cover-error').textContent = element('failed').textContent = window.vexaFailed;
+    }
+    showLanguageSwitch();
+    tell({ kind: 'lang', lang });
   }
 
-  let shownLanguage = null;
   function showLanguageSwitch() {
-    shownLanguage = language();
     // What a screen reader is given is in the game's language.
-    element('spoken').lang = shownLanguage;
+    element('spoken').lang = language();
+    for (const button of document.querySelectorAll('#lang [data-lang]'))
+      button.setAttribute('aria-pressed', String(button.dataset.lang === language()));
+  }
+
+  function listenToLanguageSwitch() {
+    showLanguageSwitch();
     for (const button of document.querySelectorAll('#lang [data-lang]')) {
-      button.setAttribute('aria-pressed', String(button.dataset.lang === shownLanguage));
       // Choosing is not starting: the click stays on the switch, not on the start screen below it.
       button.addEventListener('click', (e) => {
         e.stopPropagation();
@@ -329,7 +360,7 @@ var VexaPage = (function () {
   }
 
   const HEARD = {
-    say: (m) => say(m.text, m.error),
+    say: (m) => (m.key ? sayWord(m.key, m.values, m.error) : say(m.text, m.error)),
     fail: (m) => fail(m.detail),
     started,
     cues: takeCues,
@@ -346,7 +377,7 @@ var VexaPage = (function () {
   // before this script ran (index.html kept them), and those to come.
   function start() {
     element('report').addEventListener('click', askReport);
-    showLanguageSwitch();
+    listenToLanguageSwitch();
     if (!game) return;
     // Handed over only where the worker can draw on it (2D on an OffscreenCanvas came later than
     // the canvas's handing over in some browsers); elsewhere the page puts the game's frames itself.

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/windows/WideText.h"
+#include "record/Words.h"
 
 namespace vexa {
 
@@ -18,6 +19,8 @@ constexpr DWORD windowedStyle = WS_OVERLAPPEDWINDOW;
 constexpr DWORD fullscreenStyle = WS_POPUP;
 constexpr UINT_PTR dragTimer = 1;
 constexpr UINT stepMs = 50;
+// The system menu's entry that switches the language; the system's own commands are 0xF000 and up.
+constexpr UINT switchLanguageCommand = 0x0110;
 
 // Ctrl+C or a closed console ends the game as gently as closing the window, so a recording is
 // still written; the handler runs on a thread of its own.
@@ -114,6 +117,10 @@ GameWindow::GameWindow(const WindowOptions& options) : fullscreen_(options.fulls
   window_ = CreateWindowExW(0, className, WideOf(options.title).c_str(), style, place.left, place.top, place.right,
                             place.bottom, nullptr, nullptr, GetModuleHandleW(nullptr), this);
   if (!window_) throw PlatformError("cannot open the game window (error " + std::to_string(GetLastError()) + ")");
+  // The switch of language, in the window's own menu as well as on its key.
+  const HMENU menu = GetSystemMenu(window_, FALSE);
+  AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+  AppendMenuW(menu, MF_STRING, switchLanguageCommand, WideOf(Word(options.language, word::SwitchMenu)).c_str());
   dc_ = GetDC(window_);
   // Whole scales only, so each game pixel becomes a block of one colour.
   SetStretchBltMode(dc_, COLORONCOLOR);
@@ -131,6 +138,14 @@ GameWindow::~GameWindow() {
   ReleaseDC(window_, dc_);
   DestroyWindow(window_);
   if (finished) SetEvent(finished);
+}
+
+void GameWindow::SwitchLanguage() {
+  if (!session_) return;
+  const Language to = language_.Switch(*session_);
+  SetWindowTextW(window_, WideOf(WindowTitleIn(to)).c_str());
+  ModifyMenuW(GetSystemMenu(window_, FALSE), switchLanguageCommand, MF_BYCOMMAND | MF_STRING, switchLanguageCommand,
+              WideOf(Word(to, word::SwitchMenu)).c_str());
 }
 
 void GameWindow::ShowWindow() {
@@ -411,6 +426,8 @@ LRESULT GameWindow::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     case WM_KEYDOWN:
       // The game itself reads no keys; F11 and Alt+Enter are the usual full-screen toggle.
       if (wParam == VK_F11 && !(lParam & (1 << 30))) ToggleFullscreen();
+      if (wParam == static_cast<WPARAM>(SwitchLanguageKey) && !(lParam & (1 << 30)) && GetKeyState(VK_CONTROL) >= 0)
+        Guarded([this] { SwitchLanguage(); });
       return 0;
     case WM_SYSKEYDOWN:
       if (wParam == VK_RETURN && (lParam & (1 << 29)) && !(lParam & (1 << 30))) {
@@ -422,6 +439,10 @@ LRESULT GameWindow::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
       // Alt or F10 alone would open the absent menu and hold the steps in its loop, as the
       // form has always swallowed them.
       if ((wParam & 0xFFF0) == SC_KEYMENU) return 0;
+      if ((wParam & 0xFFF0) == switchLanguageCommand) {
+        Guarded([this] { SwitchLanguage(); });
+        return 0;
+      }
       break;
     case WM_ENTERSIZEMOVE:
     case WM_ENTERMENULOOP:

@@ -3,6 +3,7 @@
 // is put in, and the message pump and clock the scheduler loop runs on.
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "lib/BrixTimer.h"
 #include "platform/shared/FrameDiff.h"
 #include "platform/shared/ViewScale.h"
+#include "platform/shared/WindowLanguage.h"
 #include "platform/shared/WindowOptions.h"
 #include "record/GameRecord.h"
 #include "session/Session.h"
@@ -33,6 +35,8 @@ class GameWindow : public FormWindow, public PaintBox, public TimerHost {
   // Where the window posts its mouse events, in game pixels; none: they are dropped, and the
   // steps no longer run while the window is dragged.
   void SetSession(Session* session) { session_ = session; }
+  // The language the player switched to in this game (L, or the system menu); none until then.
+  std::optional<Language> ChosenLanguage() const { return language_.Chosen(); }
 
   // Shows the window, white until the first frame arrives.
   void ShowWindow();
@@ -86,6 +90,7 @@ class GameWindow : public FormWindow, public PaintBox, public TimerHost {
   void Put(HDC__* dc, const Shown& frame, const PixelRect& part, const ViewMap& view);
   void Mouse(MouseEventKind kind, MouseButton button, std::uintptr_t wParam, std::intptr_t lParam);
   void Resized(std::int32_t width, std::int32_t height);
+  void SwitchLanguage();
   void PlaceWindowed();
   template <typename F>
   void Guarded(F&& f);
@@ -97,6 +102,7 @@ class GameWindow : public FormWindow, public PaintBox, public TimerHost {
   std::vector<RowRun> runs_;
   std::vector<unsigned char> rows_;  // a part copied when the frame's rows are not 4-byte aligned
   Session* session_ = nullptr;
+  WindowLanguage language_;
   std::exception_ptr failure_;  // thrown inside the window procedure, rethrown by the pump
   std::uintptr_t heldButtons_ = 0;  // MK_ mask, as of the last mouse message
   std::intptr_t lastMove_ = -1;     // the last move's position and buttons, to drop repeats

@@ -11,6 +11,7 @@ set(VEXA_WINDOW_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/../shared/FrameDiff.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../shared/ViewScale.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../shared/WindowGameRun.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../shared/WindowLanguage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GameWindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WaveSound.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WindowGame.cpp)

@@ -2,8 +2,9 @@
 # The window as a desktop player meets it, under a virtual X display: resized, it keeps the
 # game whole at the largest whole scale, centred on black; F11 toggles full screen; scale and
 # full screen come back at the next start; a scale too large for the screen is reduced with
-# one line; the language follows the locale, then the last game, the option winning; an
-# error before the window opens is shown in a box.
+# one line; the language follows the locale each time, the option winning for its game, until
+# the player switches it with L, which the title names and the next start keeps; an error
+# before the window opens is shown in a box, in the player's language.
 # Usage: window_desktop.sh VEXA SOURCE_DIR BUILD_DIR
 set -uo pipefail
 vexa=$1
@@ -18,7 +19,7 @@ im=$(command -v convert-im6.q16 || command -v convert)
 start() {  # start ARGS...: the game, its window id in $win
   "$vexa" --mute "$@" 2>err.txt &
   game=$!
-  win=$(timeout 10 xdotool search --sync --name '^V\.E\.X\.A\.$' | head -1)
+  win=$(timeout 10 xdotool search --sync --name '^V\.E\.X\.A\.' | head -1)
   [ -n "$win" ] || fail "no window (args: $*): $(cat err.txt)"
   eventually 'xwininfo -id "$win" | grep -q IsViewable' || fail "the window was never shown (args: $*)"
 }
@@ -42,7 +43,7 @@ eventually '[ "$(pixel 650 70)" = 255,255,255 ]' ||
   fail "the panel's top band is not where scale 2, centred, puts it: $(pixel 650 70)"
 eventually '[ "$(pixel 790 830)" = 64,192,64 ]' || fail "the player's HP bar is not where scale 2 puts it: $(pixel 790 830)"
 stop
-[ "$(conf)" = "scale=2 fullscreen=0 lang=en " ] || fail "the window was not remembered: $(conf)"
+[ "$(conf)" = "scale=2 fullscreen=0 " ] || fail "the window was not remembered: $(conf)"
 
 # The next start comes back at scale 2; F11 goes full screen, which is remembered too.
 start
@@ -50,13 +51,13 @@ eventually '[ "$(size)" = 1200x900 ]' || fail "the remembered scale was not used
 xdotool key --window "$win" F11
 eventually '[ "$(size)" = 1920x1200 ]' || fail "F11 did not go full screen: $(size)"
 stop
-[ "$(conf)" = "scale=2 fullscreen=1 lang=en " ] || fail "F11 did not turn full screen on: $(conf)"
+[ "$(conf)" = "scale=2 fullscreen=1 " ] || fail "F11 did not turn full screen on: $(conf)"
 start
 eventually '[ "$(size)" = 1920x1200 ]' || fail "the remembered full screen was not used: $(size)"
 xdotool key --window "$win" alt+Return
 eventually '[ "$(size)" = 1200x900 ]' || fail "Alt+Enter did not leave full screen for the window at scale 2: $(size)"
 stop
-[ "$(conf)" = "scale=2 fullscreen=0 lang=en " ] || fail "leaving full screen was not remembered: $(conf)"
+[ "$(conf)" = "scale=2 fullscreen=0 " ] || fail "leaving full screen was not remembered: $(conf)"
 
 # The command line wins over what was remembered; a scale larger than the screen is reduced.
 start --scale 8
@@ -68,19 +69,32 @@ eventually '[ "$(size)" = 1920x1200 ]' || fail "--fullscreen with --scale is not
 grep -q 'fullscreen wins' err.txt || fail "--fullscreen with --scale does not say which wins: $(cat err.txt)"
 stop
 
-# The language: the remembered one wins over a Japanese locale, the option over both, and
-# the recording says which the game started in.
+# The language: the locale's each time, the option winning for its game; L switches it while
+# the game goes on (the title says which key and which language is next), the recording keeps
+# the switch, and the next start keeps the player's choice over the locale.
 recorded() { sed -n 's/^lang //p' rec.replay; }
+title() { xdotool getwindowname "$win"; }
 LANG=ja_JP.UTF-8 start --record rec.replay
+[ "$(title)" = "V.E.X.A.　― L：English" ] || fail "the Japanese title does not name the key: $(title)"
 stop
-[ "$(recorded)" = en ] || fail "a Japanese locale won over the remembered English: $(recorded)"
+[ "$(recorded)" = ja ] || fail "a Japanese locale did not give Japanese: $(recorded)"
+start --record rec.replay
+[ "$(title)" = "V.E.X.A. — L: 日本語" ] || fail "the English title does not name the key: $(title)"
+stop
+[ "$(recorded)" = en ] || fail "the locale was not followed when nothing was chosen: $(recorded)"
 start --lang ja --record rec.replay
 stop
 [ "$(recorded)" = ja ] || fail "--lang ja was not used: $(recorded)"
-[[ $(conf) = *" lang=ja " ]] || fail "--lang ja was not remembered: $(conf)"
+[[ $(conf) != *lang* ]] || fail "--lang ja was kept as the player's choice: $(conf)"
+start --record rec.replay
+xdotool key --window "$win" l
+eventually '[ "$(title)" = "V.E.X.A.　― L：English" ]' || fail "L did not switch to Japanese: $(title)"
+stop
+grep -q '^[0-9]* lang ja$' rec.replay || fail "the switch was not recorded: $(grep lang rec.replay)"
+[[ $(conf) = *" chosen-lang=ja " ]] || fail "the switch was not kept: $(conf)"
 start --record rec.replay
 stop
-[ "$(recorded)" = ja ] || fail "the remembered Japanese was not used: $(recorded)"
+[ "$(recorded)" = ja ] || fail "the chosen Japanese was not used over an English locale: $(recorded)"
 rm "$XDG_CONFIG_HOME/vexa/window.conf"
 LC_MESSAGES=ja_JP.UTF-8 start --record rec.replay
 stop
@@ -103,6 +117,6 @@ LD_PRELOAD=$work/box.so ASAN_OPTIONS="$ASAN_OPTIONS:verify_asan_link_order=0" \
 status=$?
 [ "$status" = 1 ] || fail "status $status after an error before the window"
 grep -q '^vexa: cannot use the folder /proc/self/no-such-folder' box-err.txt || fail "no line on stderr: $(cat box-err.txt)"
-grep -q '^16|V\.E\.X\.A\.|cannot use the folder /proc/self/no-such-folder.*|(nil)$' box.txt ||
+grep -q '^16|V\.E\.X\.A\.|The game cannot start: cannot use the folder /proc/self/no-such-folder.*|(nil)$' box.txt ||
   fail "no error box before the window: $(cat box.txt 2>/dev/null)"
 echo "window_desktop: resize, F11, Alt+Enter, remembered window, reduced scale, language, error box"

@@ -24,7 +24,7 @@ scale=${SCALE:-1}  # window pixels per game pixel; the game must see the same ga
 # X driver libraries that keep allocations of their own until exit.
 ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" SDL_AUDIODRIVER=dummy "$vexa" --mute --lang ja --scale "$scale" --record rec.replay --trace window.jsonl 2>err.txt &
 game=$!
-win=$(timeout 30 xdotool search --sync --name '^V\.E\.X\.A\.$' | head -1)
+win=$(timeout 30 xdotool search --sync --name '^V\.E\.X\.A\.' | head -1)
 [ -n "$win" ] || fail "no window titled V.E.X.A.: $(cat err.txt)"
 geometry() { xwininfo -id "$win" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
 eventually '[ "$(geometry)" = $((600 * scale))x$((450 * scale)) ]' || fail "client area is $(geometry) at scale $scale"
@@ -83,7 +83,7 @@ cmp -s window.jsonl replay.jsonl || { diff <(cut -c1-300 window.jsonl) <(cut -c1
 mkdir -p "$XDG_DATA_HOME/vexa" && cp "$src/tests/replays/menu-and-defeat.save.dat" "$XDG_DATA_HOME/vexa/save.dat"
 ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" SDL_AUDIODRIVER=dummy "$vexa" --mute --record hup.replay --trace - >hup.jsonl 2>hup-err.txt &
 game=$!
-win=$(timeout 30 xdotool search --sync --name '^V\.E\.X\.A\.$' | head -1)
+win=$(timeout 30 xdotool search --sync --name '^V\.E\.X\.A\.' | head -1)
 [ -n "$win" ] || fail "no window for the hang-up run"
 # Steps run before and after the click: the trace has grown by two of its blocks since.
 eventually '[ -s hup.jsonl ]' || fail "the hang-up run wrote no step: $(cat hup-err.txt)"

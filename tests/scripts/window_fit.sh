@@ -38,7 +38,7 @@ frame_at() {
 
 "$vexa" --mute --scale 1 2>err.txt &
 game=$!
-win=$(timeout 10 xdotool search --sync --name '^V\.E\.X\.A\.$' | head -1)
+win=$(timeout 10 xdotool search --sync --name '^V\.E\.X\.A\.' | head -1)
 [ -n "$win" ] || fail "no window: $(cat err.txt)"
 until_true 30 frame_at 1 660 375 || fail "the first frame is not whole in the middle of the screen: $(screen 960,385)"
 

@@ -15,7 +15,7 @@ start() {  # the game recording to rec.replay, its window id in $win
   # A job started with & ignores SIGINT unless told otherwise: Ctrl+C reaches the real game.
   env --default-signal=INT "$vexa" --mute --record rec.replay 2>err.txt &
   game=$!
-  win=$(timeout 10 xdotool search --sync --name '^V\.E\.X\.A\.$' | head -1)
+  win=$(timeout 10 xdotool search --sync --name '^V\.E\.X\.A\.' | head -1)
   [ -n "$win" ] || fail "no window: $(cat err.txt)"
   xdotool mousemove --window "$win" 300 200
 }

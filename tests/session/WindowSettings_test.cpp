@@ -38,9 +38,12 @@ TEST(WindowSettings, WhatCannotBeUsedLeavesTheDefaults) {
       {"scale 4\n", 2, false, {}},
       {"colour=red\nscale=5\n", 5, false, {}},
       {"fullscreen=1\n", 2, true, {}},
-      {"lang=en\n", 2, false, Language::English},
-      {"lang=ja\n", 2, false, Language::Japanese},
-      {"lang=fr\nlang=EN\nlang=\n", 2, false, {}},
+      {"chosen-lang=en\n", 2, false, Language::English},
+      {"chosen-lang=ja\n", 2, false, Language::Japanese},
+      {"chosen-lang=fr\nchosen-lang=EN\nchosen-lang=\n", 2, false, {}},
+      // What older versions wrote after every game, chosen or not: the system's language is
+      // followed instead.
+      {"lang=en\n", 2, false, {}},
   };
   for (const auto& c : cases) {
     test::WriteFile("window.conf", c.text);

@@ -42,7 +42,7 @@ fi
 # No window manager: the X window Wine makes is the client area alone.
 "$src/scripts/wine-run" "$exe" --lang en --scale "$scale" --dir . --trace window.jsonl --record rec.replay 2>err.txt &
 game=$!
-win=$(timeout 60 xdotool search --sync --name '^V\.E\.X\.A\.$' 2>/dev/null | head -1)
+win=$(timeout 60 xdotool search --sync --name '^V\.E\.X\.A\.' 2>/dev/null | head -1)
 [ -n "$win" ] || fail "no window titled V.E.X.A."
 size() { xwininfo -id "$win" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
 client=$((600 * scale))x$((450 * scale))
@@ -115,7 +115,7 @@ folder=$(WINEDEBUG=-all winepath -u "$appdata" 2>/dev/null)/vexa
 rm -rf "$folder" && mkdir -p "$folder" && cp "$src/tests/replays/menu-and-defeat.save.dat" "$folder/save.dat"
 "$src/scripts/wine-run" "$exe" --lang ja --scale "$scale" --trace saving.jsonl --record saving.replay 2>err.txt &
 game=$!
-win=$(timeout 60 xdotool search --sync --name '^V\.E\.X\.A\.$' 2>/dev/null | head -1)
+win=$(timeout 60 xdotool search --sync --name '^V\.E\.X\.A\.' 2>/dev/null | head -1)
 [ -n "$win" ] || fail "no window for the game started from a save"
 saw() { grep -q "$1" saving.jsonl 2>/dev/null; }
 move 300 300

@@ -1,0 +1,55 @@
+#include "record/Words.h"
+
+#include <algorithm>
+
+#include "lib/Checked.h"
+
+namespace vexa {
+
+const TextTable& WordsOf(Language language) {
+  return language == Language::English ? EnglishWords() : JapaneseWords();
+}
+
+const std::vector<std::string_view>& WordKeys() {
+  static const std::vector<std::string_view> keys = [] {
+    std::vector<std::string_view> all;
+    for (const TextEntry& e : EnglishWords()) all.push_back(e.key);
+    return all;
+  }();
+  return keys;
+}
+
+std::vector<std::string> PlaceNames(std::string_view sentence) {
+  std::vector<std::string> names;
+  for (std::size_t at = sentence.find('{'); at != std::string_view::npos; at = sentence.find('{', at + 1)) {
+    const std::size_t end = sentence.find('}', at);
+    if (end == std::string_view::npos) break;
+    names.emplace_back(sentence.substr(at + 1, end - at - 1));
+  }
+  return names;
+}
+
+std::string Word(Language language, std::string_view key,
+                 std::initializer_list<std::pair<std::string_view, std::string_view>> values) {
+  const TextTable& table = WordsOf(language);
+  const auto entry = std::find_if(table.begin(), table.end(), [&](const TextEntry& e) { return e.key == key; });
+  VEXA_ASSERT(entry != table.end() && entry->lines.size() == 1, "Words");
+  const std::string& pattern = entry->lines.front();
+  // One pass over the sentence, so a value holding braces is never read as a place.
+  std::string out;
+  std::size_t from = 0;
+  for (std::size_t at = pattern.find('{'); at != std::string::npos; at = pattern.find('{', from)) {
+    const std::size_t end = pattern.find('}', at);
+    if (end == std::string::npos) break;
+    const std::string_view name = std::string_view(pattern).substr(at + 1, end - at - 1);
+    const auto value = std::find_if(values.begin(), values.end(), [&](const auto& v) { return v.first == name; });
+    VEXA_ASSERT(value != values.end(), "Words");
+    out.append(pattern, from, at - from);
+    out += value->second;
+    from = end + 1;
+  }
+  out.append(pattern, from, std::string::npos);
+  return out;
+}
+
+}  // namespace vexa

@@ -1,0 +1,69 @@
+// The words around the game in Japanese.
+#include "record/Words.h"
+
+namespace vexa {
+
+const TextTable& JapaneseWords() {
+  static const TextTable table{
+      {word::WindowTitle, {"V.E.X.A.　― L：English"}},
+      {word::SwitchMenu, {"English (L)"}},
+      {word::CannotStart, {"ゲームを始められません：{reason}"}},
+      {word::Stopped, {"内部エラーのため、ゲームが止まりました：{reason}"}},
+      {word::DamagedSave,
+       {"save.dat を読み込めなかったため（{reason}）、新しいゲームを始めます。最初のセーブで、古いファイルは "
+        "save.dat.damaged として残ります。"}},
+      {word::NoSound, {"音を出す装置がありません（{reason}）。音なしで遊べます。"}},
+      {word::PageDescription, {"V.E.X.A.：マウスか指で遊ぶ、十ステージの一騎打ち。ブラウザでそのまま遊べます。"}},
+      {word::CanvasLabel, {"一騎打ちの画面：右があなた、左が敵。ＨＰとＡＰのバー、メッセージ欄"}},
+      {word::LanguageGroup, {"言語"}},
+      {word::HowtoIntro, {"十ステージの一騎打ち。あなたは右に立ち、左の敵を倒します。"}},
+      {word::HowtoMouseTerm, {"マウス"}},
+      {word::HowtoMouse, {"あなたはポインターの方へ歩きます。左クリックで攻撃、右ボタンを押している間は防御。"}},
+      {word::HowtoFingerTerm, {"指"}},
+      {word::HowtoFinger, {"あなたは指の方へ歩きます。短いタップで攻撃、二本目の指をどこかに置いている間は防御。"}},
+      {word::HowtoBars,
+       {"ＨＰは体力で、0 になると負けです。ＡＰは行動に使い（攻撃 20、防御は 1 ステップ 2）、ひとりでに戻ります。"}},
+      {word::HowtoCommands,
+       {"戦いの合間は、右ボタン（二本指のタップ）で六つのコマンドから選び、左クリック（タップ）で実行します："
+        "【セーブ】【ＨＰ強化】【攻撃強化】【ＡＰ強化】【修行】（同じステージをもう一度）【前進】（次のステージへ）。"}},
+      {word::HowtoRetry, {"負けたら、10 回クリック（タップ）すると最後のセーブからやり直せます。"}},
+      {word::Paused, {"一時停止中：クリックかタップで続けます。"}},
+      {word::Start, {"スタート"}},
+      {word::GoOn, {"続ける"}},
+      {word::Loading, {"読み込み中…"}},
+      {word::LoadingShare, {"読み込み中… {percent} %"}},
+      {word::FullScreen, {"全画面"}},
+      {word::FullScreenHint, {"全画面（F11）"}},
+      {word::LeaveFullScreen, {"全画面を終える"}},
+      {word::ReportLink,
+       {"レポートをダウンロード（{file}：ステージ、修行回数、ＨＰ、攻撃、ＡＰ、Exp を Shift-JIS の一行で）"}},
+      {word::SavesHere, {"セーブはこのブラウザの中に残ります。"}},
+      {word::NoReport, {"レポートはまだありません。セーブしたときと、エンディングで書かれます。"}},
+      {word::NoStorage,
+       {"このブラウザはページにデータを残させません（プライベートウィンドウでしょうか）。遊べますが、セーブはできません。"}},
+      {word::NotKept,
+       {"このブラウザはセーブを残すと約束しませんでした。空き容量が足りなくなると消されることがあります。"}},
+      {word::PageNoSound, {"このブラウザではページから音が出せないため、音なしで遊べます。"}},
+      {word::CueFailed, {"音 {file} はここでは鳴らせません。その音なしで続けます。"}},
+      {word::NeedsScript,
+       {"このゲームには JavaScript が要りますが、このブラウザでは切られています。有効にしてページを読み込み直してください。"}},
+      {word::ScriptDamaged,
+       {"ゲームのスクリプトが壊れています。ページを読み込み直してください。直らないときは、サーバー上のページが"
+        "欠けています。"}},
+      {word::NoWasm,
+       {"このブラウザは、ゲームに要る WebAssembly を動かせません。新しいブラウザで開いてください。"}},
+      {word::TooOld, {"このブラウザはゲームには古すぎます。新しいブラウザで開いてください。"}},
+      {word::NoWorker,
+       {"このブラウザはここではゲームのワーカーを始めません。ウェブサーバーから、新しいブラウザで開いてください。"}},
+      {word::NoGameScript,
+       {"ゲームのファイル index.js を読み込めませんでした。ページを読み込み直してください。直らないときは、サーバー上の"
+        "ページが欠けています。"}},
+      {word::FileDamaged,
+       {"ゲームのファイルを読み込めないか、壊れています。ページを読み込み直してください。直らないときは、サーバー上の"
+        "ページが欠けています。"}},
+      {word::PageError, {"ページのエラーでゲームが止まりました。ページを読み込み直してください。"}},
+  };
+  return table;
+}
+
+}  // namespace vexa
