@@ -62,6 +62,7 @@ inline constexpr std::string_view NoWorker = "page-no-worker";
 inline constexpr std::string_view NoGameScript = "page-no-game-script";
 inline constexpr std::string_view FileDamaged = "page-file-damaged";
 inline constexpr std::string_view PageError = "page-error";
+inline constexpr std::string_view NotOffline = "page-not-offline";
 }  // namespace word
 
 // The keys every table holds, each once, in the tables' order.

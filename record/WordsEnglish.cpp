@@ -68,6 +68,7 @@ const TextTable& EnglishWords() {
        {"A file of the game could not be loaded or is damaged: please reload the page; if this stays, the page on "
         "its server is incomplete."}},
       {word::PageError, {"The game stopped because of an error in the page: please reload the page."}},
+      {word::NotOffline, {"The page cannot be kept for offline play here: {reason}"}},
   };
   return table;
 }

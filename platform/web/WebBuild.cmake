@@ -126,6 +126,9 @@ if(VEXA_TESTS)
   add_test(NAME web.offline
     COMMAND node ${PROJECT_SOURCE_DIR}/tests/web/offline_test.mjs ${VEXA_PAGE_DIR} ${PROJECT_SOURCE_DIR})
   set_tests_properties(web.offline PROPERTIES TIMEOUT 300 FIXTURES_REQUIRED web_npm)
+  # Every word the page and the platforms show comes from the words tables.
+  add_test(NAME web.words
+    COMMAND node ${PROJECT_SOURCE_DIR}/tests/web/words_test.mjs ${PROJECT_SOURCE_DIR} ${VEXA_PAGE_DIR})
   # Damage-only painting: the canvas is the composed frame at every step.
   add_test(NAME web.paint COMMAND node ${PROJECT_SOURCE_DIR}/tests/web/paint_test.mjs ${VEXA_PAGE_DIR})
   set_tests_properties(web.paint PROPERTIES TIMEOUT 300 FIXTURES_REQUIRED web_npm)

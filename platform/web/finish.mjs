@@ -6,7 +6,10 @@ import { readFileSync, writeFileSync, mkdirSync, rmSync, existsSync } from 'node
 import { join } from 'node:path';
 import { brotliCompressSync, constants, deflateSync, gzipSync, inflateSync } from 'node:zlib';
 
-const [folder, source] = process.argv.slice(2);
+const [folder, source, wordsFile] = process.argv.slice(2);
+// The players' words of every language (record/Words*.cpp, written out by words_json).
+const WORDS = JSON.parse(readFileSync(wordsFile, 'utf8'));
+const escapeHtml = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/"/g, '&quot;');
 const web = join(source, 'platform/web');
 const GAME_FILES = ['index.html', 'index.js', 'index.wasm', 'index.data'];
 
@@ -18,9 +21,17 @@ const GAME_FILES = ['index.html', 'index.js', 'index.wasm', 'index.data'];
   const shell = readFileSync(join(web, 'index.html'), 'utf8');
   if (!shell.includes('{{{ SCRIPT }}}')) throw new Error('index.html has no {{{ SCRIPT }}} for the page\'s scripts');
   if (!shell.includes('{{{ DATA_SIZE }}}')) throw new Error('index.html has no {{{ DATA_SIZE }}} for the data\'s size');
+  for (const mark of ['{{{ WORDS }}}', '{{{ NOSCRIPT }}}', '{{{ DESCRIPTION }}}'])
+    if (!shell.includes(mark)) throw new Error(`index.html has no ${mark}`);
   const dataSize = String(readFileSync(join(folder, 'index.data')).length);
+  // Without scripts the page cannot know the player's language: it says so in both.
+  const noScript = Object.keys(WORDS).map((lang) =>
+    `<p class="error" lang="${lang}">${escapeHtml(WORDS[lang]['page-needs-script'])}</p>`).join('');
   writeFileSync(join(folder, 'index.html'), shell.replace('{{{ SCRIPT }}}', () => `<script>\n${scripts}</script>`)
-    .replace('{{{ DATA_SIZE }}}', dataSize));
+    .replace('{{{ DATA_SIZE }}}', dataSize)
+    .replace('{{{ WORDS }}}', () => JSON.stringify(WORDS).replace(/</g, '\\u003c'))
+    .replace('{{{ NOSCRIPT }}}', () => noScript)
+    .replace('{{{ DESCRIPTION }}}', () => escapeHtml(WORDS.en['page-description'])));
 }
 
 // ---- icons: the desktop's 256 px picture scaled to the sizes an installed page needs ----------
@@ -110,9 +121,16 @@ const ICONS = [
 ];
 for (const i of ICONS) writeFileSync(join(folder, i.name), writePng(i.png));
 
-const manifest = JSON.parse(readFileSync(join(web, 'manifest.webmanifest'), 'utf8'));
-manifest.icons = ICONS.map((i) => ({ src: i.name, sizes: `${i.size}x${i.size}`, type: 'image/png', purpose: i.purpose }));
-writeFileSync(join(folder, 'manifest.webmanifest'), JSON.stringify(manifest, null, 2) + '\n');
+// One manifest a language, its description from the players' words; the page links the one of
+// the player's language.
+const MANIFESTS = { en: 'manifest.webmanifest', ja: 'manifest-ja.webmanifest' };
+for (const [lang, name] of Object.entries(MANIFESTS)) {
+  const manifest = JSON.parse(readFileSync(join(web, 'manifest.webmanifest'), 'utf8'));
+  manifest.lang = lang;
+  manifest.description = WORDS[lang]['page-description'];
+  manifest.icons = ICONS.map((i) => ({ src: i.name, sizes: `${i.size}x${i.size}`, type: 'image/png', purpose: i.purpose }));
+  writeFileSync(join(folder, name), JSON.stringify(manifest, null, 2) + '\n');
+}
 
 // ---- the save's store, opened early by game.js as the file system would open it ---------------
 {
@@ -138,7 +156,7 @@ writeFileSync(join(folder, 'manifest.webmanifest'), JSON.stringify(manifest, nul
 // What playing needs, offline too. The page is kept as the address it was opened at ("./"), which
 // the first visit has just fetched, so keeping it costs a 304, not the page again. The install
 // icons are not kept: the browser fetches them once, when it installs the page.
-const cached = [...GAME_FILES, 'manifest.webmanifest'];
+const cached = [...GAME_FILES, ...Object.values(MANIFESTS)];
 const hash = createHash('sha256');
 for (const name of [...cached, ...ICONS.map((i) => i.name)]) hash.update(name).update(readFileSync(join(folder, name)));
 const build = hash.digest('hex').slice(0, 16);

@@ -7,6 +7,6 @@ if ('serviceWorker' in navigator && location.protocol !== 'file:') {
     else window.addEventListener('load', resolve);
   });
   Promise.all([loaded, VexaPage.whenStarted]).then(() => navigator.serviceWorker.register('sw.js')).catch((e) => {
-    VexaPage.say('The page cannot be kept for offline play here: ' + e.message, false);
+    VexaPage.sayWord('page-not-offline', { reason: e.message });
   });
 }

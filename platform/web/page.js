@@ -399,7 +399,7 @@ var VexaPage = (function () {
 
   start();
   return {
-    say, fail, language, whenStarted,
+    say, sayWord, fail, language, whenStarted,
     firstFrameTime: () => firstFrame,
     cues: () => sounds.size,
   };

@@ -184,6 +184,65 @@ const aside = together([
     await served.close();
   } },
 
+  // A Japanese browser: the page speaks Japanese from the start card on, a failure included.
+  // Switched on the pause card, the page's words change at once, the game goes on where it was
+  // (no reload, the steps counted on) and its next line is in English.
+  { name: 'a Japanese browser reads Japanese; a switch on the pause card keeps the game going', body: async () => {
+    const own = await browser.createBrowserContext();
+    const p = await own.newPage();
+    await p.evaluateOnNewDocument(() => Object.defineProperty(navigator, 'language', { get: () => 'ja-JP' }));
+    await p.setViewport({ width: 1400, height: 1100 });
+    await p.goto(url);
+    await p.waitForSelector('#go:not([disabled])', { timeout: 15000 });
+    const text = (selector) => p.$eval(selector, (e) => e.textContent);
+    assert.equal(await text('#go'), 'スタート');
+    assert.equal(await p.evaluate(() => document.documentElement.lang), 'ja');
+    assert.match(await text('#howto'), /十ステージの一騎打ち/);
+    assert.match(await p.$eval('#screen', (e) => e.getAttribute('aria-label')), /一騎打ちの画面/);
+    await p.evaluate(() => { window.sameDocument = true; });
+    await begin(p);
+    const worker = await game(p);
+    await click(p, 'left', 590);  // a swing at nothing: the script's first line
+    await until(p, () => document.getElementById('spoken').textContent !== '');
+    const first = await text('#spoken');
+    assert.match(first, /[\u3040-\u30ff]/, first);
+
+    const other = await own.newPage();
+    await other.bringToFront();
+    await until(worker, () => !vexaTest.running());
+    await p.bringToFront();
+    await until(p, () => document.visibilityState === 'visible' && !document.getElementById('paused').hidden);
+    assert.match(await text('#paused'), /一時停止中/);
+    assert.equal(await text('#go'), '続ける');
+    const pausedAt = await worker.evaluate(() => vexaTest.steps());
+    await p.click('#lang [data-lang="en"]');
+    assert.equal(await text('#paused'), 'Paused: click or tap to go on.');
+    assert.equal(await text('#go'), 'Go on');
+    assert.equal(await p.evaluate(() => document.documentElement.lang), 'en');
+    assert.equal(await p.evaluate(() => window.sameDocument), true, 'the page was loaded again');
+    await until(worker, () => vexaTest.language() === 'en');
+    assert.equal(await worker.evaluate(() => vexaTest.steps()), pausedAt, 'the switch stepped or restarted the game');
+
+    await p.click('#go');
+    await until(worker, (n) => vexaTest.steps() > n + 2, pausedAt);
+    await click(p, 'left', 590);
+    await until(p, (was) => document.getElementById('spoken').textContent !== was, first);
+    const next = await text('#spoken');
+    assert.match(next, /^[\x20-\x7e]+$/, next);
+    assert.ok(await worker.evaluate(() => vexaTest.steps()) > pausedAt);
+    await other.close();
+
+    // A failure, in the player's language too.
+    const served = await serveChanged(pageFolder, { 'index.wasm': 'not a module at all' });
+    const broken = await own.newPage();
+    await broken.evaluateOnNewDocument(() => localStorage.removeItem('vexa-lang'));
+    await broken.goto(served.url);
+    await broken.waitForSelector('#status p.error', { timeout: 15000 });
+    assert.match(await broken.$eval('#status p.error', (e) => e.textContent), /読み込めないか、壊れています/);
+    await own.close();
+    await served.close();
+  } },
+
   // The page's data with the first picture damaged: one clear line, no steps, no loop.
   { name: 'a damaged picture stops the start with one line; the page stays usable', body: async () => {
     const { close, p, seen } = await openWithData('/game/dat/vexa_head.bmp', (data, start) => {
