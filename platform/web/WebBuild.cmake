@@ -124,7 +124,7 @@ if(VEXA_TESTS)
   set_tests_properties(web.page_any_screen PROPERTIES TIMEOUT 400 DEPENDS web.page FIXTURES_REQUIRED web_npm)
   # How the page is served and kept: encodings, ETags, the service worker, offline, an update.
   add_test(NAME web.offline
-    COMMAND node ${PROJECT_SOURCE_DIR}/tests/web/offline_test.mjs ${VEXA_PAGE_DIR} ${PROJECT_SOURCE_DIR})
+    COMMAND node ${PROJECT_SOURCE_DIR}/tests/web/offline_test.mjs ${VEXA_PAGE_DIR} ${PROJECT_SOURCE_DIR} ${page_words})
   set_tests_properties(web.offline PROPERTIES TIMEOUT 300 FIXTURES_REQUIRED web_npm)
   # Every word the page and the platforms show comes from the words tables.
   add_test(NAME web.words

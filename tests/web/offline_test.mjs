@@ -2,7 +2,7 @@
 // copy for a second visit (no byte of the game's files on the wire) and for a reload with the
 // network off (the game plays, with its save), and a new build that replaces the old one whole.
 // The game runs in a worker of the page's: its steps, files and state are read there.
-// Usage: node offline_test.mjs PAGE_FOLDER SOURCE_DIR
+// Usage: node offline_test.mjs PAGE_FOLDER SOURCE_DIR WORDS_JSON (the players' words the build wrote)
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
 import { cp, mkdtemp, readFile, rm, appendFile } from 'node:fs/promises';
@@ -15,7 +15,7 @@ import puppeteer from 'puppeteer-core';
 import { serve } from '../../platform/web/serve.mjs';
 import { exitStatus, game, markFailed, putSave, step, until } from './steps.mjs';
 
-const [builtFolder, sourceDir] = process.argv.slice(2);
+const [builtFolder, sourceDir, WORDS] = process.argv.slice(2);
 const GAME_FILES = ['index.html', 'index.js', 'index.wasm', 'index.data'];
 // A copy of the build: the update case writes a second build over it.
 const folder = await mkdtemp(join(tmpdir(), 'vexa-offline-'));
@@ -27,7 +27,7 @@ const buildB = (async () => {
   const b = await mkdtemp(join(tmpdir(), 'vexa-offline-b-'));
   await cp(builtFolder, b, { recursive: true });
   await appendFile(join(b, 'index.js'), '\nself.vexaBuildB = true;\n');
-  await promisify(execFile)('node', [join(sourceDir, 'platform/web/finish.mjs'), b, sourceDir]);
+  await promisify(execFile)('node', [join(sourceDir, 'platform/web/finish.mjs'), b, sourceDir, WORDS]);
   return b;
 })();
 buildB.catch(() => {});  // its case reports it

@@ -256,10 +256,12 @@ try {
     // In the browser's store, not only in the game's memory.
     await saveStored(page);
     // Asked to keep the save; where the browser will not promise it, the player is told once.
+    // The line is the page's word, in the language the page speaks.
     await until(page, async () => (await navigator.storage.persisted()) ||
-                                  document.getElementById('status').innerText.includes('did not promise'));
+                                  document.querySelector('#status p[data-word="page-not-kept"]') !== null);
     const kept = await page.evaluate(() => navigator.storage.persisted());
-    const notes = await page.$$eval('#status p', (ps) => ps.filter((e) => /did not promise/.test(e.textContent)).length);
+    const notes = await page.$$eval('#status p', (ps) =>
+      ps.filter((e) => e.textContent === window.vexaWord('page-not-kept')).length);
     assert.equal(notes, kept ? 0 : 1);
     const saved = await state(page);
     assert.equal(saved.selectedCommand, 0, 'the two-finger tap also carried out');

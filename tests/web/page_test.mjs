@@ -235,7 +235,7 @@ const aside = together([
     // A failure, in the player's language too.
     const served = await serveChanged(pageFolder, { 'index.wasm': 'not a module at all' });
     const broken = await own.newPage();
-    await broken.evaluateOnNewDocument(() => localStorage.removeItem('vexa-lang'));
+    await broken.evaluateOnNewDocument(() => Object.defineProperty(navigator, 'language', { get: () => 'ja-JP' }));
     await broken.goto(served.url);
     await broken.waitForSelector('#status p.error', { timeout: 15000 });
     assert.match(await broken.$eval('#status p.error', (e) => e.textContent), /読み込めないか、壊れています/);
@@ -522,9 +522,9 @@ try {
     const browsers = await page.evaluate(() => (navigator.language.toLowerCase().startsWith('ja') ? 'ja' : 'en'));
     assert.equal(await language(), browsers);
     const other = browsers === 'ja' ? 'en' : 'ja';
-    await Promise.all([page.waitForNavigation(), page.click(`#lang [data-lang="${other}"]`)]);
+    await page.click(`#lang [data-lang="${other}"]`);  // no reload: the game takes it as it is
     await started();
-    assert.equal(await language(), other);
+    await until(await game(page), (lang) => vexaTest.language() === lang, other);
     await page.reload();
     await started();
     assert.equal(await language(), other);
