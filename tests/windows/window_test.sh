@@ -80,6 +80,12 @@ quiet xdotool mousedown 1
 quiet xdotool mousemove 3 3
 quiet xdotool mouseup 1
 
+# L switches the language while the game goes on: the title names the way back, and the
+# recording keeps the switch (it replays to the window's trace below).
+quiet xdotool key --window "$win" l
+until_true '[ "$(xdotool getwindowname "$win")" = "V.E.X.A.　― L：English" ]' ||
+  fail "L did not switch to Japanese: $(xdotool getwindowname "$win")"
+
 quiet xdotool key --window "$win" F11
 until_true '[ "$(size)" = 1280x1024 ]' || fail "F11 did not fill the screen: $(size)"
 quiet xdotool key --window "$win" F11
@@ -102,6 +108,7 @@ done
   fail "without a sound device the game should say so in one line, and only that"
 # The release outside the window came with its position outside the game's 600 x 450.
 grep -Eq '^[0-9]+ up left (-[0-9]+|[0-9]+ -[0-9]+)' rec.replay || fail "the release outside the window was not seen"
+grep -Eq '^[0-9]+ lang ja$' rec.replay || fail "the switch of language was not recorded"
 "$src/scripts/wine-run" "$exe" --replay rec.replay --trace replay.jsonl 2>>replay-err.txt ||
   fail "the recording does not replay: $(cat replay-err.txt)"
 cmp -s window.jsonl replay.jsonl || fail "the recording replays to another trace than the window's"
