@@ -63,6 +63,10 @@ inline constexpr std::string_view NoGameScript = "page-no-game-script";
 inline constexpr std::string_view FileDamaged = "page-file-damaged";
 inline constexpr std::string_view PageError = "page-error";
 inline constexpr std::string_view NotOffline = "page-not-offline";
+inline constexpr std::string_view WholePixels = "page-whole-pixels";
+inline constexpr std::string_view WholePixelsHint = "page-whole-pixels-hint";
+inline constexpr std::string_view FilesDamaged = "page-files-damaged";
+inline constexpr std::string_view ReloadFiles = "page-reload-files";
 }  // namespace word
 
 // The keys every table holds, each once, in the tables' order.

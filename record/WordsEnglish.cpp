@@ -69,6 +69,10 @@ const TextTable& EnglishWords() {
         "its server is incomplete."}},
       {word::PageError, {"The game stopped because of an error in the page: please reload the page."}},
       {word::NotOffline, {"The page cannot be kept for offline play here: {reason}"}},
+      {word::WholePixels, {"Whole pixels"}},
+      {word::WholePixelsHint, {"Show the game only at whole scales, every pixel the same size"}},
+      {word::FilesDamaged, {"The game's files arrived damaged. Load them again to play."}},
+      {word::ReloadFiles, {"Load again"}},
   };
   return table;
 }

@@ -63,6 +63,10 @@ const TextTable& JapaneseWords() {
         "ページが欠けています。"}},
       {word::PageError, {"ページのエラーでゲームが止まりました。ページを読み込み直してください。"}},
       {word::NotOffline, {"ここではページをオフライン用に残せません：{reason}"}},
+      {word::WholePixels, {"整数倍"}},
+      {word::WholePixelsHint, {"ゲームを整数倍の大きさだけで表示し、どのドットも同じ大きさにします"}},
+      {word::FilesDamaged, {"ゲームのファイルが壊れて届きました。読み込み直すと遊べます。"}},
+      {word::ReloadFiles, {"読み込み直す"}},
   };
   return table;
 }

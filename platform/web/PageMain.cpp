@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
@@ -183,9 +184,17 @@ EMSCRIPTEN_KEEPALIVE void vexa_pass() { vexa::Guarded(vexa::word::Stopped, vexa:
 // The first pass is a task of its own, so the click stays short (the first step, its code
 // still cold, can take tens of milliseconds). Nothing catches up on the time away: the
 // scheduler runs a due step once.
-EMSCRIPTEN_KEEPALIVE void vexa_go() {
+// Before the first step the pointer is where the starting click was (`has`: at x, y), or where
+// the fighter stands: nothing moves the fighter before the player does.
+EMSCRIPTEN_KEEPALIVE void vexa_go(int has, int x, int y) {
   vexa::Page& page = vexa::ThePage();
   if (!page.session || page.running || page.stopped) return;
+  if (page.session->StepsRun() == 0) {
+    const vexa::Fighter& fighter = page.session->Game().player;
+    const vexa::MouseEvent first{vexa::MouseEventKind::Move, vexa::MouseButton::Left, vexa::ShiftState{},
+                                 has ? x : fighter.x + vexa::PointerOffset, has ? y : fighter.y};
+    vexa::Guarded(vexa::word::Stopped, [&] { page.session->Post(first); });
+  }
   page.running = true;
   PageSchedule(0);
 }
@@ -224,6 +233,21 @@ EMSCRIPTEN_KEEPALIVE const char* vexa_newest_line() {
   const vexa::MessageLog& log = page.session->Game().messageLog;
   if (log.count <= 0 || log.count > vexa::LogCapacity) return "";
   return log.lines[static_cast<std::size_t>(log.count - 1)].c_str();
+}
+
+// The log's last lines, oldest first, one a line: as many as the panel shows and one more.
+EMSCRIPTEN_KEEPALIVE const char* vexa_panel_lines() {
+  static std::string lines;
+  vexa::Page& page = vexa::ThePage();
+  lines.clear();
+  if (!page.session) return "";
+  const vexa::MessageLog& log = page.session->Game().messageLog;
+  const std::int32_t last = std::min(log.count, vexa::LogCapacity);
+  for (std::int32_t i = std::max(0, last - 6); i < last; ++i) {
+    if (!lines.empty()) lines += '\n';
+    lines += log.lines[static_cast<std::size_t>(i)];
+  }
+  return lines.c_str();
 }
 
 // For the page's tests: the checksum the trace gives the frame last composed, and the steps.

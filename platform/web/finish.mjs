@@ -21,7 +21,7 @@ const GAME_FILES = ['index.html', 'index.js', 'index.wasm', 'index.data'];
   const shell = readFileSync(join(web, 'index.html'), 'utf8');
   if (!shell.includes('{{{ SCRIPT }}}')) throw new Error('index.html has no {{{ SCRIPT }}} for the page\'s scripts');
   if (!shell.includes('{{{ DATA_SIZE }}}')) throw new Error('index.html has no {{{ DATA_SIZE }}} for the data\'s size');
-  for (const mark of ['{{{ WORDS }}}', '{{{ NOSCRIPT }}}', '{{{ DESCRIPTION }}}'])
+  for (const mark of ['{{{ WORDS }}}', '{{{ NOSCRIPT }}}', '{{{ DESCRIPTION }}}', '{{{ DATA_DIGEST }}}'])
     if (!shell.includes(mark)) throw new Error(`index.html has no ${mark}`);
   const dataSize = String(readFileSync(join(folder, 'index.data')).length);
   // Without scripts the page cannot know the player's language: it says so in both.
@@ -31,7 +31,8 @@ const GAME_FILES = ['index.html', 'index.js', 'index.wasm', 'index.data'];
     .replace('{{{ DATA_SIZE }}}', dataSize)
     .replace('{{{ WORDS }}}', () => JSON.stringify(WORDS).replace(/</g, '\\u003c'))
     .replace('{{{ NOSCRIPT }}}', () => noScript)
-    .replace('{{{ DESCRIPTION }}}', () => escapeHtml(WORDS.en['page-description'])));
+    .replace('{{{ DESCRIPTION }}}', () => escapeHtml(WORDS.en['page-description']))
+    .replace('{{{ DATA_DIGEST }}}', () => createHash('sha256').update(readFileSync(join(folder, 'index.data'))).digest('hex')));
 }
 
 // ---- icons: the desktop's 256 px picture scaled to the sizes an installed page needs ----------
@@ -162,7 +163,8 @@ for (const name of [...cached, ...ICONS.map((i) => i.name)]) hash.update(name).u
 const build = hash.digest('hex').slice(0, 16);
 const worker = readFileSync(join(web, 'sw.js'), 'utf8')
   .replace("'@BUILD@'", JSON.stringify(build))
-  .replace("['@FILES@']", JSON.stringify(cached.map((name) => (name === 'index.html' ? './' : name))));
+  .replace("['@FILES@']", JSON.stringify(cached.map((name) => (name === 'index.html' ? './' : name))))
+  .replace("{ '@DIGESTS@': '' }", JSON.stringify({ 'index.data': createHash('sha256').update(readFileSync(join(folder, 'index.data'))).digest('hex') }));
 writeFileSync(join(folder, 'sw.js'), worker);
 
 // ---- compressed copies ---------------------------------------------------------------------

@@ -36,7 +36,7 @@ var VexaPage = (function () {
   // ---- the page's messages ------------------------------------------------------------------
   const HEARD = {
     code: (m) => takeCode(m.code, m.why),
-    data: (m) => takeData(m.bytes, m.why),
+    data: (m) => takeData(m.bytes, m.why, m.digest),
     progress: (m) => VexaPaint.bar(m.share),
     init,
     mouse: (m) => { if (Module.calledRun) Module._vexa_mouse(...m.event); },
@@ -59,10 +59,11 @@ var VexaPage = (function () {
     if (startAsked) startGame();
   }
 
-  function go() {
+  // `at`: the game pixel the starting click was on, or null for the fighter's own place.
+  function go(m) {
     if (halted || !Module.calledRun) return;
     going = true;
-    Module._vexa_go();
+    Module._vexa_go(m.at ? 1 : 0, m.at ? m.at[0] : 0, m.at ? m.at[1] : 0);
   }
 
   function pause() {
@@ -112,15 +113,32 @@ var VexaPage = (function () {
 
   // The game's files come from the page's head too, as index.data (pack.mjs): its index, then
   // the files. They go into the file system before main, as a run dependency.
+  // Its SHA-256, which the build wrote into the page, is checked first: damaged on the way or in
+  // a cache, the files would start a game that fails later in ways the player cannot mend.
+  // Without the digest function (a page not served securely) they are taken as they come.
   let data = null, dataWanted = false, dataCame = false;
-  function takeData(bytes, why) {
+  function takeData(bytes, why, digest) {
     if (!bytes) {
       fail('index.data: ' + why);
       return;
     }
-    data = bytes;
-    dataCame = true;
-    withMemory(unpack);
+    const subtle = self.crypto && self.crypto.subtle;
+    const checked = digest && subtle ? subtle.digest('SHA-256', bytes).then((sum) => hex(sum) === digest)
+      : Promise.resolve(true);
+    checked.then((whole) => {
+      if (!whole) {
+        halt();
+        tell({ kind: 'damaged' });
+        return;
+      }
+      data = bytes;
+      dataCame = true;
+      withMemory(unpack);
+    }, (e) => fail('index.data: ' + e));
+  }
+
+  function hex(buffer) {
+    return Array.from(new Uint8Array(buffer), (b) => b.toString(16).padStart(2, '0')).join('');
   }
 
   function unpack() {
@@ -185,11 +203,12 @@ var VexaPage = (function () {
   }
 
   // The message panel's newest line (the chosen command's prompt is one), for screen readers.
+  // With the panel's lines, for a phone held upright, which shows them below the game.
   function speak() {
-    const line = UTF8ToString(Module._vexa_newest_line());
-    if (line === spoken) return;
-    spoken = line;
-    tell({ kind: 'spoken', line });
+    const lines = UTF8ToString(Module._vexa_panel_lines());
+    if (lines === spoken) return;
+    spoken = lines;
+    tell({ kind: 'spoken', line: UTF8ToString(Module._vexa_newest_line()), lines: lines.split('\n') });
   }
 
   function painted() {

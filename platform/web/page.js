@@ -67,6 +67,7 @@ var VexaPage = (function () {
     covered = mode;
     if (window.vexaFailed) return;
     element('cover').hidden = mode === null;
+    element('cover').classList.toggle('paused', mode === 'paused');
     element('howto').hidden = mode === 'paused';
     element('paused').hidden = mode !== 'paused';
     const go = element('go');
@@ -74,15 +75,23 @@ var VexaPage = (function () {
     if (mode !== 'loading') go.textContent = window.vexaWord(mode === 'paused' ? 'page-go-on' : 'page-start');
   }
 
-  // The player is there: the first click starts the steps, a click after a pause goes on.
-  function goOn() {
+  // The player is there: the first click starts the steps, a click after a pause goes on. The
+  // pointer is where that click was, over the game; elsewhere (or a key) the game takes the
+  // fighter's own place: nothing moves the fighter before the player does.
+  function goOn(e) {
     if (!ready || going || window.vexaFailed) return;
     going = true;
     cover(null);
+    document.documentElement.classList.add('playing');
     resumeSound();
     window.scrollTo(0, element('stage').offsetTop);  // the whole game in view, the page's text below
     canvas.focus({ preventScroll: true });
-    tell({ kind: 'go' });
+    let at = null;
+    if (e && e.detail > 0) {
+      toGame(e);
+      if (lastX >= 0 && lastX < VexaView.GAME_W && lastY >= 0 && lastY < VexaView.GAME_H) at = [lastX, lastY];
+    }
+    tell({ kind: 'go', at });
   }
 
   // Hidden (another tab, minimised, the phone locked): no step runs, nothing stays held, and
@@ -92,6 +101,7 @@ var VexaPage = (function () {
     releaseAll();
     fingers.reset();
     halt();
+    document.documentElement.classList.remove('playing');
     if (audio && audio.suspend) audio.suspend().catch(() => {});
     cover('paused');
   }
@@ -136,12 +146,27 @@ var VexaPage = (function () {
     }
   }
 
+  // Where the first finger rests, shown by a ring; held past a tap, it steers.
+  const ring = element('finger');
+  function showFinger(e, steering) {
+    if (!e) {
+      ring.hidden = true;
+      return;
+    }
+    const box = element('stage').getBoundingClientRect();
+    ring.style.left = e.clientX - box.left + 'px';
+    ring.style.top = e.clientY - box.top + 'px';
+    ring.classList.toggle('steering', steering);
+    ring.hidden = false;
+  }
+
   // What touch.js makes of the fingers, as the mouse would say it.
   const fingerMouse = {
     move(e) {
       toGame(e);
       mouse(1, 0);
     },
+    show: showFinger,
     press(button) {
       held |= BUTTONS[button].bit;
       mouse(0, button);
@@ -153,19 +178,25 @@ var VexaPage = (function () {
     },
   };
 
+  // The whole stage hears the pointer, the black around the game and the lines below it too: a
+  // finger anywhere steers by where it is across the game's width. Its buttons and cards are
+  // their own.
   function listen() {
     fingers = VexaTouch.create(fingerMouse);
+    const stage = element('stage');
     const touch = (e) => e.pointerType === 'touch';
-    canvas.addEventListener('pointerdown', (e) => {
-      canvas.setPointerCapture(e.pointerId);
+    const own = (e) => e.target.closest && e.target.closest('button, a, #cover');
+    stage.addEventListener('pointerdown', (e) => {
+      if (own(e)) return;
+      stage.setPointerCapture(e.pointerId);
       e.preventDefault();
       if (touch(e)) fingers.down(e);
       else pointer(e);
     });
-    canvas.addEventListener('pointermove', (e) => (touch(e) ? fingers.move(e) : pointer(e)));
-    canvas.addEventListener('pointerup', (e) => (touch(e) ? fingers.up(e) : pointer(e)));
-    canvas.addEventListener('pointercancel', (e) => (touch(e) ? fingers.up(e) : releaseAll()));
-    canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+    stage.addEventListener('pointermove', (e) => (touch(e) ? fingers.move(e) : own(e) ? null : pointer(e)));
+    stage.addEventListener('pointerup', (e) => (touch(e) ? fingers.up(e) : pointer(e)));
+    stage.addEventListener('pointercancel', (e) => (touch(e) ? fingers.up(e) : releaseAll()));
+    stage.addEventListener('contextmenu', (e) => e.preventDefault());
     window.addEventListener('blur', releaseAll);
     element('cover').addEventListener('click', goOn);
     document.addEventListener('visibilitychange', () => { if (document.hidden) pause(); });
@@ -248,9 +279,17 @@ var VexaPage = (function () {
     VexaView.context().putImageData(image, m.x, m.y);
   }
 
-  // The message panel's newest line (the chosen command's prompt is one) for screen readers.
+  // The message panel's newest line (the chosen command's prompt is one) for screen readers,
+  // and on an upright phone the panel's last lines below the game, as text big enough to read.
+  const LINES_SHOWN = 4;
   function speak(m) {
     element('spoken').textContent = m.line;
+    const list = element('lines');
+    list.replaceChildren(...m.lines.filter((line) => line !== '').slice(-LINES_SHOWN).map((line) => {
+      const item = document.createElement('li');
+      item.textContent = line;
+      return item;
+    }));
   }
 
   // The report is the game's file: the worker is asked for it, and its answer is the download.
@@ -313,6 +352,7 @@ var VexaPage = (function () {
     if (lang === window.vexaLang) return;
     window.vexaLang = lang;
     window.vexaShowWords();
+    VexaView.fit();
     cover(covered);
     const failure = window.vexaFailedWord;
     if (failure) {
@@ -359,7 +399,26 @@ var VexaPage = (function () {
     whenIdle(prepareSound);
   }
 
+  // The game's files arrived damaged (their digest is not the build's): one sentence, and a
+  // button that fetches them again past every cache.
+  function damaged() {
+    sayWord('page-files-damaged', null, true);
+    const again = document.createElement('button');
+    again.type = 'button';
+    again.id = 'reload';
+    again.dataset.word = 'page-reload-files';
+    again.textContent = window.vexaWord('page-reload-files');
+    again.addEventListener('click', (e) => {
+      e.stopPropagation();
+      const drop = window.caches ? caches.keys().then((names) => Promise.all(names.map((n) => caches.delete(n))))
+        : Promise.resolve();
+      drop.catch(() => {}).then(() => location.reload());
+    });
+    element('cover-error').after(again);
+  }
+
   const HEARD = {
+    damaged,
     say: (m) => (m.key ? sayWord(m.key, m.values, m.error) : say(m.text, m.error)),
     fail: (m) => fail(m.detail),
     started,

@@ -3,6 +3,8 @@
 // and its file list in below.
 const BUILD = '@BUILD@';
 const FILES = ['@FILES@'];
+// The SHA-256 of the files a damaged copy would break quietly, by name.
+const DIGESTS = { '@DIGESTS@': '' };
 const CACHE = 'vexa-' + BUILD;
 
 // All of a build's files or none: a cache is complete before this worker takes over. It takes
@@ -25,6 +27,19 @@ self.addEventListener('fetch', (event) => {
   if (url.origin !== self.location.origin) return;
   // The page itself, whatever its address in the folder ("./" or "index.html"), is kept as "./".
   const request = event.request.mode === 'navigate' ? new URL('./', self.registration.scope).href : event.request;
-  event.respondWith(caches.open(CACHE).then((cache) => cache.match(request, { ignoreSearch: true }))
+  event.respondWith(caches.open(CACHE).then((cache) => cache.match(request, { ignoreSearch: true })
+    .then((hit) => (hit ? intact(cache, request, hit) : null)))
     .then((hit) => hit || fetch(event.request)));
 });
+
+// A kept copy that is no longer the build's (damaged on disk) is dropped, and the network asked.
+function intact(cache, request, hit) {
+  const name = new URL(hit.url || request.url || request).pathname.replace(/.*\//, '');
+  const digest = DIGESTS[name];
+  if (!digest) return hit;
+  return hit.clone().arrayBuffer().then((bytes) => crypto.subtle.digest('SHA-256', bytes)).then((sum) => {
+    const found = Array.from(new Uint8Array(sum), (b) => b.toString(16).padStart(2, '0')).join('');
+    if (found === digest) return hit;
+    return cache.delete(request, { ignoreSearch: true }).then(() => null);
+  });
+}

@@ -4,19 +4,43 @@ var VexaView = (function () {
   const GAME_W = 600, GAME_H = 450;
 
   // Whole steps when the room holds the frame at least once (every game pixel the same number
-  // of screen pixels); below that, the whole frame shrunk smoothly to fit.
-  function scaleFor(roomW, roomH) {
+  // of screen pixels), unless that leaves more than a quarter of the height unused: then the
+  // largest fraction that fits, still with sharp pixel edges. Below one, the whole frame shrunk
+  // smoothly to fit. `whole`: the player asked for whole steps only.
+  function scaleFor(roomW, roomH, whole) {
     const fit = Math.min(roomW / GAME_W, roomH / GAME_H);
-    return fit >= 1 ? Math.floor(fit) : fit;
+    if (fit < 1) return fit;
+    const steps = Math.floor(fit);
+    return whole || roomH - GAME_H * steps <= roomH / 4 ? steps : fit;
   }
+
+  // The player's choice of whole steps only, kept in the browser.
+  const WHOLE_KEY = 'vexa-whole-pixels';
+  function wholeOnly() {
+    try { return localStorage.getItem(WHOLE_KEY) === '1'; } catch (e) { return false; }
+  }
+
+  // A screen taller than wide (a phone held upright): the game across the top, its lines below.
+  function upright(roomW, roomH) { return roomH > roomW; }
 
   function fit() {
     const stage = document.getElementById('stage');
     const canvas = document.getElementById('screen');
-    const scale = scaleFor(stage.clientWidth, stage.clientHeight);
+    const roomW = stage.clientWidth, roomH = stage.clientHeight;
+    const tall = upright(roomW, roomH);
+    stage.classList.toggle('upright', tall);
+    const scale = tall ? roomW / GAME_W : scaleFor(roomW, roomH, wholeOnly());
     canvas.style.width = GAME_W * scale + 'px';
     canvas.style.height = GAME_H * scale + 'px';
-    canvas.style.imageRendering = Number.isInteger(scale) ? 'pixelated' : 'auto';
+    canvas.style.imageRendering = scale >= 1 ? 'pixelated' : 'auto';
+    document.getElementById('whole').setAttribute('aria-pressed', String(wholeOnly()));
+    const button = document.getElementById('fullscreen');
+    button.textContent = window.vexaWord(fullscreen() ? 'page-leave-full-screen' : 'page-full-screen');
+  }
+
+  function toggleWhole() {
+    try { localStorage.setItem(WHOLE_KEY, wholeOnly() ? '0' : '1'); } catch (e) { /* not kept */ }
+    fit();
   }
 
   // A point on the page to the game pixel under it, through the canvas as it is drawn now.
@@ -45,6 +69,7 @@ var VexaView = (function () {
 
   function listen() {
     window.addEventListener('resize', fit);
+    document.getElementById('whole').addEventListener('click', toggleWhole);
     document.addEventListener('fullscreenchange', fit);
     const button = document.getElementById('fullscreen');
     if (!(document.fullscreenEnabled || document.webkitFullscreenEnabled)) {
@@ -68,5 +93,5 @@ var VexaView = (function () {
     return document.getElementById('screen').getContext('2d', { alpha: false, desynchronized: true });
   }
 
-  return { GAME_W, GAME_H, scaleFor, fit, toGame, listen, context };
+  return { GAME_W, GAME_H, scaleFor, upright, fit, toGame, listen, context };
 })();

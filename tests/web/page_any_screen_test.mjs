@@ -121,17 +121,30 @@ const SIZES = [
 const cases = [];
 try {
   for (const { size, touch, name } of SIZES) {
-    cases.push({ name: `${size[0]} x ${size[1]}${touch ? ' (touch)' : ''}: the whole frame, as large as it fits`, body: async () => {
+    cases.push({ name: `${size[0]} x ${size[1]}${touch ? ' (touch)' : ''}: the whole frame, as large as it fits`, body: async (log) => {
       const { context, page, problems } = await openAt(size, touch);
-      const fit = Math.min(size[0] / GAME_W, size[1] / GAME_H);
-      const expected = fit >= 1 ? Math.floor(fit) : fit;
+      const upright = size[1] > size[0];
       const box = await (await page.$('#screen')).boundingBox();
       assert.ok(box.x >= 0 && box.y >= 0 && box.x + box.width <= size[0] + 0.5 && box.y + box.height <= size[1] + 0.5,
                 JSON.stringify(box));
       const scale = box.width / GAME_W;
       assert.ok(Math.abs(box.height / GAME_H - scale) < 0.01, JSON.stringify(box));
-      assert.ok(scale >= 0.85 * expected, `scale ${scale}, the room gives ${expected}`);
+      if (upright) {
+        // Held upright: the game across the whole width, at the top.
+        assert.ok(Math.abs(box.width - size[0]) <= 1 && box.y <= 1, JSON.stringify(box));
+      } else {
+        // Sideways and on desktops: the height all but filled (whole steps where they fill it).
+        assert.ok(box.height >= 0.85 * size[1] || box.width >= size[0] - 1, `${JSON.stringify(box)} in ${size}`);
+      }
       assert.ok(Math.abs((box.x + box.width / 2) - size[0] / 2) <= 1, 'centred');
+      log(`  ${size[0]} x ${size[1]}: canvas ${box.width.toFixed(1)} x ${box.height.toFixed(1)}`);
+      if (!touch) {
+        // Whole steps only, when the player asks: every game pixel the same size.
+        await page.click('#whole');
+        const whole = await (await page.$('#screen')).boundingBox();
+        assert.equal(whole.width / GAME_W, Math.floor(Math.min(size[0] / GAME_W, size[1] / GAME_H)));
+        await page.click('#whole');
+      }
       if (shots && touch) await page.screenshot({ path: join(shots, `web-${name}-start.png`) });
       if (touch) await tapStart(page);
       else await page.click('#go');
@@ -153,6 +166,49 @@ try {
     } });
   }
 
+  // A phone held upright: the game across the top, its lines below as text, and the whole screen
+  // to play on, a finger below the game steering and a second guarding; nothing scrolls; and
+  // before the player touches the game, the fighter stays where it stands.
+  cases.push({ name: '390 x 844 upright: the screen below the game plays, its lines are text, nothing moves first', body: async (log) => {
+    const { context, page, problems } = await openAt([390, 844], true);
+    const worker = await game(page);
+    await tapStart(page);  // the card's button lies below the game: the fighter's own place is the target
+    const first = await state(page);
+    await until(worker, (n) => vexaTest.steps() > n + 40, first.step);  // two seconds
+    const still = await state(page);
+    // Its place, to the pixel the edge of the arena allows.
+    assert.ok(Math.abs(still.player.targetX - first.player.x) <= 1, `sent to ${still.player.targetX} from ${first.player.x}`);
+    assert.ok(Math.abs(still.player.x - first.player.x) <= 1, `walked to ${still.player.x} from ${first.player.x}`);
+    assert.equal(still.player.hp, still.player.maxHp);
+
+    const box = await (await page.$('#screen')).boundingBox();
+    const below = box.y + box.height + 200;
+    assert.ok(below < 844 - 20, 'room below the game');
+    // A finger well below the game steers by where it is across the game's width.
+    const finger = await page.touchscreen.touchStart(box.x + box.width * 0.25, below);
+    await until(worker, (t) => vexaTest.state().player.targetX === t, Math.floor(GAME_W * 0.25) - 48);
+    // A second finger, below the game too, guards while it rests.
+    const second = await page.touchscreen.touchStart(box.x + box.width * 0.75, below + 100);
+    await until(worker, () => vexaTest.state().rightHeld && vexaTest.state().player.guarding);
+    await second.end();
+    await until(worker, () => !vexaTest.state().rightHeld);
+    // A swipe on the screen scrolls nothing.
+    await finger.move(box.x + box.width * 0.3, 60);
+    await finger.end();
+    assert.equal(await page.evaluate(() => window.scrollY), 0, 'the page scrolled');
+    // A swing at nothing: the newest line is there as text, big enough to read.
+    await tap(page, 590, 300);
+    await until(page, () => document.querySelector('#lines li:last-child') !== null);
+    const line = await page.$eval('#lines li:last-child', (e) => ({
+      text: e.textContent, size: parseFloat(getComputedStyle(e).fontSize), seen: e.getBoundingClientRect().bottom <= innerHeight,
+    }));
+    assert.ok(line.size >= 14 && line.seen, JSON.stringify(line));
+    assert.equal(line.text, await page.$eval('#spoken', (e) => e.textContent));
+    log(`  newest line at ${line.size} px: ${line.text}`);
+    assert.deepEqual(problems, []);
+    await context.close();
+  } });
+
   cases.push({ name: 'full screen, by its button and by F11: the game scaled to the screen the same way', body: async () => {
     const { context, page } = await openAt([1366, 768], false);
     await page.click('#go');
@@ -167,7 +223,8 @@ try {
     // Full screen, the stage is the whole view (headless keeps the emulated view's size).
     assert.deepEqual([look.w, look.h], [look.roomW, look.roomH]);
     const fit = Math.min(look.w / GAME_W, look.h / GAME_H);
-    assert.equal(look.canvas / GAME_W, fit >= 1 ? Math.floor(fit) : fit);
+    const steps = Math.floor(fit);
+    assert.equal(look.canvas / GAME_W, fit < 1 || look.h - GAME_H * steps > look.h / 4 ? fit : steps);
     await page.keyboard.press('F11');
     await until(page, () => document.fullscreenElement === null);
     await context.close();
@@ -335,14 +392,24 @@ try {
     { name: 'index.wasm missing', missing: 'index.wasm', said: /could not be loaded/ },
     { name: 'index.data missing', missing: 'index.data', said: /could not be loaded/ },
     { name: 'index.wasm damaged', damaged: 'index.wasm', said: /could not be loaded or is damaged/ },
+    // Damaged files of the right length: caught by their digest before the start, never found
+    // later by the game (the glyph file comes first in the data, a picture in its middle).
+    { name: 'index.data damaged in its glyph file, its length kept', flip: 0.05, said: /files arrived damaged/ },
+    { name: 'index.data damaged in its middle, its length kept', flip: 0.5, said: /files arrived damaged/ },
   ];
   for (const f of FAILURES) {
     cases.push({ name: `${f.name}: one sentence`, body: async () => {
       const context = await browser.createBrowserContext();
       const page = await context.newPage();
       if (f.before) await page.evaluateOnNewDocument(f.before);
+      const flipped = async (share) => {
+        const data = await readFile(join(pageFolder, 'index.data'));
+        data[Math.floor(data.length * share)] ^= 0x20;
+        return data;
+      };
       const served = f.missing ? await serveChanged(pageFolder, { [f.missing]: null })
-        : f.damaged ? await serveChanged(pageFolder, { [f.damaged]: 'not a module at all' }) : { url, close() {} };
+        : f.damaged ? await serveChanged(pageFolder, { [f.damaged]: 'not a module at all' })
+        : f.flip ? await serveChanged(pageFolder, { 'index.data': await flipped(f.flip) }) : { url, close() {} };
       await page.goto(served.url, { waitUntil: 'networkidle0' });
       await page.waitForSelector('#status p.error', { timeout: 15000 });
       await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0))));
@@ -350,7 +417,8 @@ try {
       assert.equal(lines.length, 1, lines.join('\n'));
       assert.match(lines[0], f.said);
       const shown = await page.$eval('body', (b) => b.innerText);
-      assert.doesNotMatch(shown, /emscripten|ASSERTIONS|Aborted|wasm support|Uncaught|Error:/);
+      assert.doesNotMatch(shown, /emscripten|ASSERTIONS|Aborted|wasm support|Uncaught|Error:|internal error/);
+      if (f.flip) assert.equal(await page.$eval('#reload', (b) => b.textContent), 'Load again');
       assert.equal(await page.$eval('#go', (b) => b.hidden), true, 'no start button');
       await context.close();
       await served.close();

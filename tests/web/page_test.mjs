@@ -4,6 +4,7 @@
 // worker of the page's, off its main thread: its state, steps, files and canvas are read there.
 // Usage: node page_test.mjs PAGE_FOLDER SOURCE_DIR
 import assert from 'node:assert/strict';
+import { createHash } from 'node:crypto';
 import { watch as watchFolder } from 'node:fs';
 import { mkdtemp, readFile, readdir, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
@@ -100,12 +101,16 @@ function placeIn(data, file) {
 }
 
 // A page in a context of its own whose data has one file changed by `damage(data, start, end)`.
+// The page is told the changed data's digest, as a build holding that file would be: what is
+// tried is the game's own defence, behind the page's check of its files.
 async function openWithData(file, damage) {
   const broken = await browser.createBrowserContext();
   const p = await broken.newPage();
   const data = await readFile(join(pageFolder, 'index.data'));
   damage(data, ...placeIn(data, file));
-  const served = await serveChanged(pageFolder, { 'index.data': data });
+  const html = (await readFile(join(pageFolder, 'index.html'), 'utf8'))
+    .replace(/digest: '[0-9a-f]{64}'/, `digest: '${createHash('sha256').update(data).digest('hex')}'`);
+  const served = await serveChanged(pageFolder, { 'index.data': data, 'index.html': html });
   const seen = [];
   p.on('pageerror', (e) => seen.push(e.message));
   await p.goto(served.url);
