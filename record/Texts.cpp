@@ -24,11 +24,14 @@ const TextTable& TextsOf(Language language) {
   return language == Language::English ? EnglishTexts() : JapaneseTexts();
 }
 
-const std::vector<std::string>& TextLines(Language language, std::string_view key) {
-  const TextTable& table = TextsOf(language);
+const std::vector<std::string>& LinesOf(const TextTable& table, std::string_view key) {
   const auto entry = std::find_if(table.begin(), table.end(), [&](const TextEntry& e) { return e.key == key; });
   VEXA_ASSERT(entry != table.end(), "Texts");
   return entry->lines;
+}
+
+const std::vector<std::string>& TextLines(Language language, std::string_view key) {
+  return LinesOf(TextsOf(language), key);
 }
 
 std::string Text(Language language, std::string_view key, std::initializer_list<std::string_view> values) {

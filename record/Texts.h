@@ -64,6 +64,8 @@ const std::vector<std::string_view>& TextKeys();
 // The keys of script entries (many lines); every other key is one line.
 bool IsScriptKey(std::string_view key);
 
+// The lines of `key` in `table`; a key the table lacks is an internal error.
+const std::vector<std::string>& LinesOf(const TextTable& table, std::string_view key);
 // The lines of `key` in `language`; a key the table lacks is an internal error.
 const std::vector<std::string>& TextLines(Language language, std::string_view key);
 // A one-line text with each "{}" replaced by the next of `values`.

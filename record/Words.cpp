@@ -31,10 +31,9 @@ std::vector<std::string> PlaceNames(std::string_view sentence) {
 
 std::string Word(Language language, std::string_view key,
                  std::initializer_list<std::pair<std::string_view, std::string_view>> values) {
-  const TextTable& table = WordsOf(language);
-  const auto entry = std::find_if(table.begin(), table.end(), [&](const TextEntry& e) { return e.key == key; });
-  VEXA_ASSERT(entry != table.end() && entry->lines.size() == 1, "Words");
-  const std::string& pattern = entry->lines.front();
+  const std::vector<std::string>& lines = LinesOf(WordsOf(language), key);
+  VEXA_ASSERT(lines.size() == 1, "Words");
+  const std::string& pattern = lines.front();
   // One pass over the sentence, so a value holding braces is never read as a place.
   std::string out;
   std::size_t from = 0;
