@@ -167,6 +167,7 @@ void SdlWindow::CreateNativeWindow(const WindowOptions& options, std::int32_t sc
 
 SdlWindow::~SdlWindow() {
   SDL_FreeSurface(staging_);
+  SDL_FreeSurface(steps_);
   SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -199,11 +200,63 @@ void SdlWindow::WaitUntilClosed() {
 ViewMap SdlWindow::MouseView() const {
   int w = 0, h = 0;
   SDL_GetWindowSize(window_, &w, &h);
-  return FullscreenView(w, h, gameW_, gameH_);
+  return FillView(w, h, gameW_, gameH_, wholePixels_);
 }
 
 ViewMap SdlWindow::SurfaceView(const SDL_Surface& surface) const {
-  return FullscreenView(surface.w, surface.h, gameW_, gameH_);
+  return FillView(surface.w, surface.h, gameW_, gameH_, wholePixels_);
+}
+
+void SdlWindow::ToggleWholePixels() {
+  wholePixels_ = !wholePixels_;
+  bool repaint = false;
+  if (SDL_Surface* surface = Surface(repaint)) PaintAll(*surface);
+  Push(nullptr);
+}
+
+// `part` of the game in window pixels: through whole steps, or through the fraction's smooth
+// step, which reaches a pixel further each way.
+PixelRect SdlWindow::WindowRect(const PixelRect& part, const ViewMap& view, const SDL_Surface& s) const {
+  if (!view.Fractional()) return TargetRect(part, view, TexelTarget{s.pixels, s.pitch, s.w, s.h});
+  const auto at = [](std::int32_t game, std::int32_t shown, std::int32_t whole) {
+    return static_cast<std::int32_t>(std::int64_t{game} * shown / whole);
+  };
+  PixelRect out{view.offsetX + at(part.left, view.shownW, view.gameW) - 2,
+                view.offsetY + at(part.top, view.shownH, view.gameH) - 2,
+                view.offsetX + at(part.right, view.shownW, view.gameW) + 2,
+                view.offsetY + at(part.bottom, view.shownH, view.gameH) + 2};
+  return Intersection(out, PixelRect{0, 0, s.w, s.h});
+}
+
+// The game at whole steps, kept beside the window, then smoothed onto it at the fraction.
+PixelRect SdlWindow::PaintFraction(SDL_Surface& surface, const PixelRect& part, const ViewMap& view) {
+  const std::int32_t w = view.gameW * view.scale, h = view.gameH * view.scale;
+  const std::uint32_t format =
+      directTexels_ ? surface.format->format : static_cast<std::uint32_t>(SDL_PIXELFORMAT_ARGB8888);
+  if (steps_ && (steps_->w != w || steps_->h != h || steps_->format->format != format)) {
+    SDL_FreeSurface(steps_);
+    steps_ = nullptr;
+  }
+  if (!steps_) {
+    steps_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
+    if (!steps_) return PixelRect{};
+    SDL_SetSurfaceBlendMode(steps_, SDL_BLENDMODE_NONE);
+  }
+  const TexelTarget target{steps_->pixels, steps_->pitch, steps_->w, steps_->h};
+  WidenScaled(Latest().pixels, Latest().width, part, layout_, ViewMap{view.scale, 0, 0}, target);
+  stretchDue_ = true;
+  return WindowRect(part, view, surface);
+}
+
+// One smooth step over the whole game, after its parts were painted: cut into parts, the
+// smoothing would seam where they meet.
+void SdlWindow::StretchFraction(SDL_Surface& surface) {
+  if (!stretchDue_ || !steps_) return;
+  stretchDue_ = false;
+  const ViewMap view = SurfaceView(surface);
+  if (!view.Fractional()) return;
+  SDL_Rect to{view.offsetX, view.offsetY, view.shownW, view.shownH};
+  if (SDL_SoftStretchLinear(steps_, nullptr, &surface, &to) != 0) SDL_BlitScaled(steps_, nullptr, &surface, &to);
 }
 
 void SdlWindow::ToggleFullscreen() {
@@ -274,6 +327,8 @@ SDL_Surface* SdlWindow::Surface(bool& repaint) {
     if (!directTexels_) TexelLayoutFor(SDL_PIXELFORMAT_ARGB8888, layout_);
     SDL_FreeSurface(staging_);
     staging_ = nullptr;
+    SDL_FreeSurface(steps_);
+    steps_ = nullptr;
     repaint = true;
   }
   return surface;
@@ -285,7 +340,9 @@ void SdlWindow::PaintAll(SDL_Surface& surface) {
   // The frame, or white until there is one; black around it, which in a window is nothing.
   const Shown shown = Latest();
   const PixelRect game = !shown.pixels ? PixelRect{0, 0, gameW_, gameH_} : PixelRect{0, 0, shown.width, shown.height};
-  const PixelRect inside = TargetRect(game, view, target);
+  const PixelRect inside = view.Fractional()
+      ? PixelRect{view.offsetX, view.offsetY, view.offsetX + view.shownW, view.offsetY + view.shownH}
+      : TargetRect(game, view, target);
   if (directTexels_) {
     FillAround(target, inside, Texel(ColorBlack, layout_));
     if (!shown.pixels) FillTexels(target, inside, Texel(ColorWhite, layout_));
@@ -295,10 +352,12 @@ void SdlWindow::PaintAll(SDL_Surface& surface) {
     if (!shown.pixels) SDL_FillRect(&surface, &white, SDL_MapRGB(surface.format, 255, 255, 255));
   }
   if (shown.pixels) Paint(surface, game);
+  StretchFraction(surface);
 }
 
 PixelRect SdlWindow::Paint(SDL_Surface& surface, const PixelRect& part) {
   const ViewMap view = SurfaceView(surface);
+  if (view.Fractional()) return PaintFraction(surface, part, view);
   if (directTexels_) {
     const TexelTarget target{surface.pixels, surface.pitch, surface.w, surface.h};
     return WidenScaled(Latest().pixels, Latest().width, part, layout_, view, target);
@@ -364,6 +423,7 @@ void SdlWindow::Show(const TBrixBitmap& frame, const FrameDamage& damage) {
       const PixelRect out = Paint(*surface, Intersection(part, PixelRect{0, 0, frame.Width(), frame.Height()}));
       if (!out.Empty()) pushed_.push_back(out);
     }
+    StretchFraction(*surface);
     PushParts();
     return;
   }
@@ -374,10 +434,10 @@ void SdlWindow::Show(const TBrixBitmap& frame, const FrameDamage& damage) {
   if (!surface) return;
   if (changed.Empty()) return;  // the same picture: the display already has it
   for (const RowRun& run : runs_) Paint(*surface, PixelRect{run.left, run.row, run.right, run.row + 1});
+  StretchFraction(*surface);
   // One rectangle: a request per run would cost the display more than the unchanged
   // pixels between them.
-  const SDL_Surface& s = *surface;
-  const PixelRect out = TargetRect(changed, SurfaceView(s), TexelTarget{s.pixels, s.pitch, s.w, s.h});
+  const PixelRect out = WindowRect(changed, SurfaceView(*surface), *surface);
   if (!out.Empty()) Push(&out);
 }
 
@@ -474,6 +534,7 @@ void SdlWindow::Handle(const SDL_Event& event) {
       if (event.key.windowID != windowId_ || event.key.repeat != 0) break;
       const SDL_Keycode key = event.key.keysym.sym;
       if (key == SDLK_F11 || (key == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT) != 0)) ToggleFullscreen();
+      if (key == SDLK_w && (event.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) == 0) ToggleWholePixels();
       const bool plain = (event.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) == 0;
       if (key == SDLK_a + (SwitchLanguageKey - 'A') && plain && session_)
         SDL_SetWindowTitle(window_, WindowTitleIn(language_.Switch(*session_)).c_str());

@@ -58,6 +58,10 @@ class SdlWindow : public FormWindow, public PaintBox, public TimerHost {
   // Minimised: the scheduler's wait lasts until the window is restored (or closed).
   bool Paused() const { return minimised_; }
   void ToggleFullscreen();
+  // Whole steps only (W), or a fraction where whole steps would leave a quarter of the height
+  // unused (see FillView).
+  bool WholePixels() const { return wholePixels_; }
+  void ToggleWholePixels();
   // What the window changed of what it was asked (a scale too large for the screen); "" none.
   const std::string& Notice() const { return notice_; }
   ViewMap MouseView() const;  // window position -> game pixel, as the mouse handlers get it
@@ -96,6 +100,9 @@ class SdlWindow : public FormWindow, public PaintBox, public TimerHost {
   ViewMap SurfaceView(const SDL_Surface& surface) const;
   void PaintAll(SDL_Surface& surface);
   PixelRect Paint(SDL_Surface& surface, const PixelRect& part);
+  PixelRect WindowRect(const PixelRect& part, const ViewMap& view, const SDL_Surface& surface) const;
+  PixelRect PaintFraction(SDL_Surface& surface, const PixelRect& part, const ViewMap& view);
+  void StretchFraction(SDL_Surface& surface);
   void Push(const PixelRect* rect);
   void PushParts();
 
@@ -104,6 +111,9 @@ class SdlWindow : public FormWindow, public PaintBox, public TimerHost {
   // converts from it.
   SDL_Surface* staging_ = nullptr;
   bool directTexels_ = true;
+  SDL_Surface* steps_ = nullptr;  // the game at whole steps, when the window shows a fraction
+  bool stretchDue_ = false;
+  bool wholePixels_ = false;
   TexelLayout layout_;
   // The latest frame: the caller's own when it came with its damage, else a copy; neither:
   // white.

@@ -13,6 +13,11 @@ std::int32_t FloorDiv(std::int64_t a, std::int32_t b) {
 
 void WindowToGame(const ViewMap& view, std::int32_t windowX, std::int32_t windowY, std::int32_t& gameX,
                   std::int32_t& gameY) {
+  if (view.Fractional()) {
+    gameX = FloorDiv((std::int64_t{windowX} - view.offsetX) * view.gameW, view.shownW);
+    gameY = FloorDiv((std::int64_t{windowY} - view.offsetY) * view.gameH, view.shownH);
+    return;
+  }
   gameX = FloorDiv(std::int64_t{windowX} - view.offsetX, view.scale);
   gameY = FloorDiv(std::int64_t{windowY} - view.offsetY, view.scale);
 }
@@ -33,6 +38,28 @@ ViewMap FullscreenView(std::int32_t screenW, std::int32_t screenH, std::int32_t 
   // A screen smaller than the game shows its middle, cut at both sides.
   view.offsetX = (screenW - gameW * view.scale) / 2;
   view.offsetY = (screenH - gameH * view.scale) / 2;
+  return view;
+}
+
+ViewMap FillView(std::int32_t roomW, std::int32_t roomH, std::int32_t gameW, std::int32_t gameH, bool wholeOnly) {
+  ViewMap view = FullscreenView(roomW, roomH, gameW, gameH);
+  if (wholeOnly || gameW <= 0 || gameH <= 0 || roomW < gameW || roomH < gameH) return view;
+  // In whole numbers: the unused height is at most a quarter of the room's.
+  if (std::int64_t{4} * (roomH - std::int64_t{gameH} * view.scale) <= roomH) return view;
+  // Whichever side runs out first sets the size; the other follows the game's shape.
+  if (std::int64_t{roomW} * gameH <= std::int64_t{roomH} * gameW) {
+    view.shownW = roomW;
+    view.shownH = static_cast<std::int32_t>(std::int64_t{roomW} * gameH / gameW);
+  } else {
+    view.shownH = roomH;
+    view.shownW = static_cast<std::int32_t>(std::int64_t{roomH} * gameW / gameH);
+  }
+  // Beyond the largest whole step a fraction would only blur what whole steps show.
+  if (view.shownW > gameW * maxScale) return FullscreenView(roomW, roomH, gameW, gameH);
+  view.gameW = gameW;
+  view.gameH = gameH;
+  view.offsetX = (roomW - view.shownW) / 2;
+  view.offsetY = (roomH - view.shownH) / 2;
   return view;
 }
 

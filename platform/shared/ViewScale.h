@@ -9,6 +9,13 @@ struct ViewMap {
   std::int32_t scale = 1;
   std::int32_t offsetX = 0;  // window pixels left of the game's column 0
   std::int32_t offsetY = 0;
+  // Filled by a fraction: the game blown up `scale` times, then smoothly to shownW x shownH
+  // window pixels (gameW x gameH game pixels). 0: whole steps of `scale` alone.
+  std::int32_t shownW = 0;
+  std::int32_t shownH = 0;
+  std::int32_t gameW = 0;
+  std::int32_t gameH = 0;
+  bool Fractional() const { return shownW > 0 && shownH > 0 && gameW > 0 && gameH > 0; }
 };
 
 inline constexpr std::int32_t maxScale = 8;
@@ -25,5 +32,11 @@ std::int32_t AutoScale(std::int32_t displayW, std::int32_t displayH, std::int32_
 
 // The largest scale 1..8 that fits the whole screen, centred on it.
 ViewMap FullscreenView(std::int32_t screenW, std::int32_t screenH, std::int32_t gameW, std::int32_t gameH);
+
+// The view that fills the room: whole steps, unless they would leave more than a quarter of
+// the height unused, when the game fills the room by a fraction (sharp edges: whole steps
+// first, then a smooth last step). `wholeOnly`: the player keeps whole steps. The page's view
+// (platform/web/view.js) follows the same rule.
+ViewMap FillView(std::int32_t roomW, std::int32_t roomH, std::int32_t gameW, std::int32_t gameH, bool wholeOnly);
 
 }  // namespace vexa

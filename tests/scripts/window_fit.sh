@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The picture stays whole however the window is sized, under a bare X server (no window
-# manager to help): shrunk below one frame, the window grows back to it; F11 and Alt+Enter
-# lay the frame out for the window's real size, checked on the screen's own pixels.
+# manager to help): shrunk below one frame, the window grows back to it; a window whose whole
+# steps would leave a quarter of its height empty is filled by a fraction (W keeps whole
+# steps); F11 and Alt+Enter lay the frame out for the window's real size, checked on the
+# screen's own pixels.
 # Usage: window_fit.sh VEXA SOURCE_DIR BUILD_DIR
 set -uo pipefail
 vexa=$1
@@ -52,6 +54,23 @@ until_true 30 size_is 800x450 || fail "shrunk to 800 x 300, the window is $(size
 x=$(xwininfo -id "$win" | awk '/Absolute upper-left X:/ {print $4}')
 y=$(xwininfo -id "$win" | awk '/Absolute upper-left Y:/ {print $4}')
 until_true 30 frame_at 1 $((x + 100)) "$y" || fail "the grown-back window does not show the whole frame"
+
+# A window whose whole steps would leave over a quarter of its height empty (1366 x 768 holds
+# the frame once, 450 of 768): the frame fills its height by a fraction, 1024 x 768 from 171;
+# W keeps whole steps, and again lets the fraction back.
+xdotool windowsize "$win" 1366 768
+x=$(xwininfo -id "$win" | awk '/Absolute upper-left X:/ {print $4}')
+y=$(xwininfo -id "$win" | awk '/Absolute upper-left Y:/ {print $4}')
+filled() {  # white a few pixels inside each corner of 1024 x 768 from 171, black just outside
+  [ "$(screen "$((x + 175)),$((y + 4))" "$((x + 1190)),$((y + 4))" "$((x + 175)),$((y + 763))" \
+       "$((x + 1190)),$((y + 763))" "$((x + 165)),$((y + 384))" "$((x + 1200)),$((y + 384))" | tr '\n' ' ')" = \
+    "255,255,255 255,255,255 255,255,255 255,255,255 0,0,0 0,0,0 " ]
+}
+until_true 30 filled || fail "at 1366 x 768 the frame does not fill the height ($(size)): $(screen $((x + 175)),$((y + 4)))"
+xdotool key --window "$win" w
+until_true 30 frame_at 1 $((x + 383)) $((y + 159)) || fail "W did not keep whole steps"
+xdotool key --window "$win" w
+until_true 30 filled || fail "W again did not fill the height by a fraction"
 
 # F11: the window covers the screen, and the frame is laid out for it (scale 2, centred).
 xdotool key --window "$win" F11

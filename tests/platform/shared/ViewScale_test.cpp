@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace vexa {
 namespace {
 
@@ -90,6 +92,46 @@ TEST(ViewScale, FullscreenCentresTheLargestScaleThatFits) {
     EXPECT_EQ(v.scale, c.view.scale) << c.w << "x" << c.h;
     EXPECT_EQ(v.offsetX, c.view.offsetX) << c.w << "x" << c.h;
     EXPECT_EQ(v.offsetY, c.view.offsetY) << c.w << "x" << c.h;
+  }
+}
+
+}  // namespace
+}  // namespace vexa
+
+namespace vexa {
+namespace {
+
+// The room is filled by whole steps while they leave at most a quarter of the height unused,
+// else by a fraction; a pointer maps back through either.
+TEST(ViewScale, FillViewFillsByAFractionOnlyWhereWholeStepsLeaveAQuarterEmpty) {
+  struct {
+    std::int32_t roomW, roomH;
+    bool wholeOnly;
+    std::int32_t scale, shownW, shownH, offsetX, offsetY;
+  } cases[] = {
+      {1366, 768, false, 1, 1024, 768, 171, 0},  // a laptop: 450 of 768 at 1x would leave 318 empty
+      {1366, 768, true, 1, 0, 0, 383, 159},      // the player keeps whole steps
+      {1000, 800, false, 1, 1000, 750, 0, 25},   // the width runs out first
+      {1920, 1080, false, 2, 0, 0, 360, 90},     // 180 of 1080 empty: whole steps
+      {1920, 1200, false, 2, 0, 0, 360, 150},    // exactly a quarter empty: still whole
+      {500, 400, false, 1, 0, 0, -50, -25},      // smaller than the game: cut, as before
+      {6000, 4000, false, 8, 0, 0, 600, 200},    // past the largest step, never a blur
+  };
+  for (const auto& c : cases) {
+    const ViewMap v = FillView(c.roomW, c.roomH, 600, 450, c.wholeOnly);
+    EXPECT_EQ(v.scale, c.scale) << c.roomW << "x" << c.roomH;
+    EXPECT_EQ(v.shownW, c.shownW) << c.roomW << "x" << c.roomH;
+    EXPECT_EQ(v.shownH, c.shownH) << c.roomW << "x" << c.roomH;
+    EXPECT_EQ(v.offsetX, c.offsetX) << c.roomW << "x" << c.roomH;
+    EXPECT_EQ(v.offsetY, c.offsetY) << c.roomW << "x" << c.roomH;
+  }
+  const ViewMap laptop = FillView(1366, 768, 600, 450, false);
+  std::int32_t x = 0, y = 0;
+  for (const auto& [wx, wy, gx, gy] : {std::array<std::int32_t, 4>{171, 0, 0, 0}, {1194, 767, 599, 449},
+                                       {170, -1, -1, -1}, {683, 384, 300, 225}, {0, 0, -101, 0}}) {
+    WindowToGame(laptop, wx, wy, x, y);
+    EXPECT_EQ(x, gx) << wx;
+    EXPECT_EQ(y, gy) << wy;
   }
 }
 
