@@ -279,8 +279,10 @@ try {
   cases.push({ name: 'by touch alone: win stage 1, save, advance, guard with a second finger, lose and tap ten times', first: true, body: async () => {
     const { context, page, problems } = await openAt([390, 844], true);
     // A stage-1 fighter with a raised attack: stage 1 falls to a few taps, where a new fighter's
-    // dozen (one per second of AP) take half a minute. The game starts from it at the menu.
-    await putSave(page, saveOf({ maxHp: 50, attack: 30, maxAp: 100, stage: 1 }));
+    // dozen (one per second of AP) take half a minute. The game starts from it at the menu. Its
+    // HP are raised too: between the guards below it waits by the enemy for its AP, and on a busy
+    // machine a new fighter's 50 could run out there before a guard met an attack.
+    await putSave(page, saveOf({ maxHp: 100, attack: 30, maxAp: 100, stage: 1 }));
     await page.reload();
     await page.waitForSelector('#go:not([disabled])', { timeout: 20000 });
     await tapStart(page);
