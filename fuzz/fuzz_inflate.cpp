@@ -16,7 +16,7 @@ constexpr std::size_t Limit = 1 << 20;
 std::optional<std::vector<std::uint8_t>> ZlibInflate(std::span<const std::uint8_t> packed) {
   z_stream z{};
   if (inflateInit2(&z, -15) != Z_OK) std::abort();
-  std::vector<std::uint8_t> out(Limit + 1);
+  static std::vector<std::uint8_t> out(Limit + 1);  // once: clearing a megabyte per input is most of the time
   z.next_in = const_cast<Bytef*>(packed.data());
   z.avail_in = static_cast<uInt>(packed.size());
   z.next_out = out.data();
@@ -25,8 +25,7 @@ std::optional<std::vector<std::uint8_t>> ZlibInflate(std::span<const std::uint8_
   const std::size_t made = z.total_out;
   inflateEnd(&z);
   if (rc != Z_STREAM_END || made > Limit) return std::nullopt;
-  out.resize(made);
-  return out;
+  return std::vector<std::uint8_t>(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(made));
 }
 
 }  // namespace
