@@ -59,10 +59,12 @@ TEST(StrictUtf8, TakesWellFormedCharactersOnlyAndEachInItsShortestForm) {
 // Malformed UTF-8 has no CP932 form on any edition: the desktop's iconv refuses it, and the
 // captured table must not turn a longer form into the character.
 TEST(ShiftJis, MalformedTextIsRefusedWhole) {
-  for (const std::string bad : {"\xe0\x81\xbe", "\xf0\x83\x81\x82", "\xc1\xbf", "\xed\xa0\x80", "a\xf4\x90\x80\x80"})
+  // "~" and "。" (a character the game writes, so in every edition's table) at length 3 and 4.
+  for (const std::string bad : {"\xe0\x81\xbe", "\xf0\x80\x81\xbe", "\xf0\x83\x80\x82", "\xf0\x83\x81\x82",
+                                "\xc1\xbf", "\xed\xa0\x80", "a\xf4\x90\x80\x80"})
     EXPECT_EQ(ToShiftJis(bad), std::nullopt) << test::Hex(bad);
   EXPECT_EQ(ToShiftJis("~"), "~");
-  EXPECT_EQ(ToShiftJis("あ"), "\x82\xa0");
+  EXPECT_EQ(ToShiftJis("。"), "\x81\x42");
 }
 
 }  // namespace
