@@ -1,7 +1,6 @@
 #include "command/UnitCommand.h"
 
 #include <limits>
-
 #include <string>
 
 #include "lib/BrixSaveLoad.h"
