@@ -1,5 +1,6 @@
 #include "command/UnitCommand.h"
 
+#include <limits>
 #include <string>
 
 #include "lib/BrixSaveLoad.h"
@@ -31,7 +32,8 @@ std::string Prompt(const GameState& g, std::int32_t command) {
 void Train(GameState& g) {
   TBrixWave::Play(SoundTrain);
   StartStage(g, g.saveBlock.stage);
-  g.saveBlock.trainingCount = chk::Add(g.saveBlock.trainingCount, 1);
+  // Only time bounds the count, so a save may hold the largest: it stays there.
+  if (g.saveBlock.trainingCount < std::numeric_limits<std::int32_t>::max()) ++g.saveBlock.trainingCount;
 }
 
 void Advance(GameState& g) {

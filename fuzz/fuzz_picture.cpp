@@ -7,7 +7,7 @@
 #include "lib/PictureError.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string path = WriteInput(PICTURE_SUFFIX, data, size);
+  const std::string path = WriteInput("picture" PICTURE_SUFFIX, data, size);
   vexa::TBrixBitmap surface;
   try {
     surface.LoadPicture(path);

@@ -99,10 +99,11 @@ std::string TBrixSaveLoad::WhyNotLoaded(std::int32_t size) {
   const std::int64_t held = RegularFileSize(fd);
   std::string why;
   if (held < 0) why = "it is not a file";
-  else if (held != size + 10)
+  else if (held < size + 10)
     why = "it holds " + std::to_string(held) + " bytes, not " + std::to_string(size + 10);
   else {
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(held));
+    // Load reads no further than the block and its code: what follows never is the reason.
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size) + 10);
     const long n = ReadSome(fd, bytes.data(), bytes.size());
     if (n < 0) why = SystemReason();
     else if (static_cast<std::size_t>(n) != bytes.size()) why = "it could not be read whole";

@@ -91,9 +91,16 @@ void WriteRows(Writer& w, const std::vector<std::int32_t>& rows) {
   for (std::int32_t r : rows) w.I32(r);
 }
 
+// Glyphs are a cell or two; anything further is a damaged file, not a glyph. The bounds also
+// keep every pixel's row and column within its 16 bits.
+constexpr std::int32_t kFarthest = 4096;
+
 std::vector<std::int32_t> ReadRows(Reader& r) {
   std::vector<std::int32_t> rows(r.Count(4));
-  for (std::int32_t& row : rows) row = r.I32();
+  for (std::int32_t& row : rows) {
+    row = r.I32();
+    if (row < -kFarthest || row >= kFarthest) throw VexaError("the glyph file holds a bar at an impossible row");
+  }
   return rows;
 }
 
@@ -229,9 +236,8 @@ GlyphFile DecodeGlyphFile(std::string_view bytes) {
       g.right = r.I32();
       const std::int64_t width = std::int64_t{g.right} - g.left;
       const std::int64_t height = std::int64_t{g.bottom} - g.top;
-      // Glyphs are a cell or two; anything larger is a damaged file, not a glyph.
-      if (width < 0 || height < 0 || width > 4096 || height > 4096 || g.top < -4096 || g.left < -4096 ||
-          g.bottom > 4096 || g.right > 4096)
+      if (width < 0 || height < 0 || width > kFarthest || height > kFarthest || g.top < -kFarthest ||
+          g.left < -kFarthest || g.bottom > kFarthest || g.right > kFarthest)
         throw VexaError("the glyph file holds impossible bounds for U+" + std::to_string(cp));
       const std::size_t area = static_cast<std::size_t>(width * height);
       const std::string_view bits = r.Bytes((area + 7) / 8);

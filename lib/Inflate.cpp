@@ -38,8 +38,14 @@ struct HuffmanCode {
   std::array<std::uint16_t, 288> symbols{};
 };
 
-// False for lengths that promise more codes than there are (an over-full code).
-bool MakeCode(HuffmanCode& code, const std::uint8_t* lengths, int n) {
+// How full a block's own code must be. zlib refuses a code that leaves codes unused, but for
+// a code of one symbol (one bit long) or none; refusing what zlib refuses means the two never
+// unpack the same bytes differently.
+enum class Fill { Any, Whole, WholeOrOne };
+
+// False for lengths that promise more codes than there are (an over-full code), or fewer
+// than `fill` asks.
+bool MakeCode(HuffmanCode& code, const std::uint8_t* lengths, int n, Fill fill) {
   code.perLength.fill(0);
   for (int s = 0; s < n; ++s) ++code.perLength[lengths[s]];
   int room = 1;
@@ -47,6 +53,9 @@ bool MakeCode(HuffmanCode& code, const std::uint8_t* lengths, int n) {
     room = room * 2 - code.perLength[len];
     if (room < 0) return false;
   }
+  const int codes = n - code.perLength[0];
+  if (room > 0 && fill == Fill::Whole) return false;
+  if (room > 0 && fill == Fill::WholeOrOne && codes > 0 && !(codes == 1 && code.perLength[1] == 1)) return false;
   std::array<std::uint16_t, 16> at{};
   for (int len = 1; len < 15; ++len) at[len + 1] = std::uint16_t(at[len] + code.perLength[len]);
   for (int s = 0; s < n; ++s)
@@ -120,7 +129,8 @@ bool MakeFixedCodes(HuffmanCode& literals, HuffmanCode& distances) {
   for (int s = 0; s < 288; ++s) lengths[s] = s < 144 ? 8 : s < 256 ? 9 : s < 280 ? 7 : 8;
   std::array<std::uint8_t, 30> distanceLengths;
   distanceLengths.fill(5);
-  return MakeCode(literals, lengths.data(), 288) && MakeCode(distances, distanceLengths.data(), 30);
+  return MakeCode(literals, lengths.data(), 288, Fill::Any) &&
+         MakeCode(distances, distanceLengths.data(), 30, Fill::Any);
 }
 
 bool ReadDynamicCodes(BitReader& r, HuffmanCode& literals, HuffmanCode& distances) {
@@ -132,7 +142,7 @@ bool ReadDynamicCodes(BitReader& r, HuffmanCode& literals, HuffmanCode& distance
   std::array<std::uint8_t, 19> lengthLengths{};
   for (int i = 0; i < lengthCodeCount; ++i) lengthLengths[kOrder[i]] = std::uint8_t(TakeBits(r, 3));
   HuffmanCode lengthCode;
-  if (r.ranOut || !MakeCode(lengthCode, lengthLengths.data(), 19)) return false;
+  if (r.ranOut || !MakeCode(lengthCode, lengthLengths.data(), 19, Fill::Whole)) return false;
 
   std::array<std::uint8_t, 286 + 30> lengths{};
   for (int i = 0; i < literalCount + distanceCount;) {
@@ -155,8 +165,8 @@ bool ReadDynamicCodes(BitReader& r, HuffmanCode& literals, HuffmanCode& distance
     while (times-- > 0) lengths[i++] = repeated;
   }
   // A block with no end-of-block code could never end.
-  return lengths[256] != 0 && MakeCode(literals, lengths.data(), literalCount) &&
-         MakeCode(distances, lengths.data() + literalCount, distanceCount);
+  return lengths[256] != 0 && MakeCode(literals, lengths.data(), literalCount, Fill::WholeOrOne) &&
+         MakeCode(distances, lengths.data() + literalCount, distanceCount, Fill::WholeOrOne);
 }
 
 }  // namespace

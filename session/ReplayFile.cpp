@@ -209,6 +209,7 @@ Replay ParseReplay(std::istream& in) {
       throw ReplayError(number, "x and y must be 32-bit integers");
     lastStep = fields[0];
     replay.events.push_back(e);
+    replay.lastEventLine = number;
   }
   if (!headerSeen) throw ReplayError(number == 0 ? 1 : number, "expected the header 'vexa-replay 1'");
   return replay;

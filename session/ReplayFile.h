@@ -32,6 +32,7 @@ struct Replay {
   std::optional<SaveImage> save;  // a self-contained replay brings the save it starts from
   std::optional<Language> language;  // without it, Japanese: the game as it was before languages
   std::vector<ReplayEvent> events;
+  int lastEventLine = 0;  // the line of the last event, for what is said of it
 };
 
 // A malformed replay: `line` is 1-based.

@@ -1,5 +1,6 @@
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 
 #include <optional>
 
@@ -71,7 +73,17 @@ int RunReplay(const ReplayOptions& options, std::ostream& err) {
   std::int64_t steps = 0;
   if (options.steps) steps = *options.steps;
   else if (replay->steps) steps = *replay->steps;
-  else if (!replay->events.empty()) steps = replay->events.back().step + 1;
+  else if (!replay->events.empty()) {
+    // One step past the last event's; there is none past the largest, and running none would
+    // pass for success.
+    if (replay->events.back().step == std::numeric_limits<std::int64_t>::max()) {
+      err << "vexa: " << options.replayFile << ':' << replay->lastEventLine
+          << ": no step follows this event's; say how many steps to run ('steps' line or --steps)\n";
+      return 2;
+    }
+    steps = replay->events.back().step + 1;
+  }
+  steps = std::min(steps, options.mostSteps);
   const std::uint32_t seed = options.seed ? *options.seed : replay->seed ? *replay->seed : 0;
 
   TraceOutput trace;

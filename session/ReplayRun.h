@@ -1,6 +1,7 @@
 #pragma once
 // The headless run of a replay: the same game as the window's, step after step, no waiting.
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -17,6 +18,8 @@ struct ReplayOptions {
   std::string traceFile;   // "" none, "-" standard output
   std::string framesDir;   // "" none
   std::string folder;      // --dir: the run's folder for "save.dat" and the report; "" default
+  // The most steps run, whatever the replay asks: the fuzzing runs hostile replays briefly.
+  std::int64_t mostSteps = std::numeric_limits<std::int64_t>::max();
 };
 
 // Runs a replay headless; returns the exit status and reports errors on `err`.

@@ -3,6 +3,7 @@
 // next start in $XDG_CONFIG_HOME/vexa/window.conf as "key=value" lines.
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "lib/Language.h"
@@ -18,7 +19,9 @@ struct WindowSettings {
 std::string WindowSettingsPath();  // "" when there is no home to keep it in
 
 // What a file holds, over `defaults`; lines it does not know, or values out of range, are skipped.
-WindowSettings ReadWindowSettings(const std::string& path, WindowSettings defaults);
+// A file with a line longer than a replay's is no settings file: `defaults` whole, and one line
+// on `err`.
+WindowSettings ReadWindowSettings(const std::string& path, WindowSettings defaults, std::ostream& err);
 // Writes beside the old file and renames it over, creating the folder; false when it could not.
 bool WriteWindowSettings(const std::string& path, const WindowSettings& settings);
 

@@ -4,38 +4,20 @@
 #include <algorithm>
 
 #include "lib/GlyphFile.h"
-#include "lib/ShiftJis.h"
+#include "platform/captured/CapturedShiftJis.h"
+#include "lib/Utf8Sequence.h"
 #include "platform/captured/ShiftJisTable.h"
 
 namespace vexa {
 
-namespace {
-
-// Strict, as iconv is: a malformed sequence makes the whole conversion fail.
-bool NextStrict(std::string_view s, std::size_t& i, char32_t& cp) {
-  const auto b0 = static_cast<unsigned char>(s[i]);
-  const int extra = b0 < 0x80 ? 0 : b0 >= 0xC2 && b0 < 0xE0 ? 1 : b0 >= 0xE0 && b0 < 0xF0 ? 2 : b0 >= 0xF0 && b0 < 0xF5 ? 3 : -1;
-  if (extra < 0 || static_cast<std::size_t>(extra) >= s.size() - i) return false;
-  cp = extra == 0 ? b0 : (b0 & (0x3F >> extra));
-  for (int k = 1; k <= extra; ++k) {
-    const auto b = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-    if ((b & 0xC0) != 0x80) return false;
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  i += static_cast<std::size_t>(extra) + 1;
-  return true;
-}
-
-}  // namespace
-
-std::optional<std::string> ToShiftJis(std::string_view utf8) {
+std::optional<std::string> CapturedToShiftJis(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
   const ShiftJisPair* const begin = kShiftJisTable;
   const ShiftJisPair* const end = kShiftJisTable + kShiftJisTableSize;
   for (std::size_t i = 0; i < utf8.size();) {
     char32_t cp = 0;
-    if (!NextStrict(utf8, i, cp)) return std::nullopt;
+    if (!NextStrictSequence(utf8, i, cp)) return std::nullopt;
     if (cp < 0x80) {
       out += static_cast<char>(cp);
       continue;
@@ -49,7 +31,7 @@ std::optional<std::string> ToShiftJis(std::string_view utf8) {
   return out;
 }
 
-std::optional<std::string> FromShiftJis(std::string_view sjis) {
+std::optional<std::string> CapturedFromShiftJis(std::string_view sjis) {
   std::string out;
   for (std::size_t i = 0; i < sjis.size();) {
     const auto b0 = static_cast<unsigned char>(sjis[i]);

@@ -19,8 +19,13 @@ std::string& GlyphPath() {
   return path;
 }
 
-const GlyphFile& Glyphs() {
+std::unique_ptr<GlyphFile>& Read() {
   static std::unique_ptr<GlyphFile> glyphs;
+  return glyphs;
+}
+
+const GlyphFile& Glyphs() {
+  std::unique_ptr<GlyphFile>& glyphs = Read();
   if (!glyphs) {
     std::ifstream in(PathOf(GlyphPath()), std::ios::binary | std::ios::ate);
     if (!in) throw VexaError("the glyph file " + GlyphPath() + " cannot be read");
@@ -40,7 +45,10 @@ const GlyphFile& Glyphs() {
 
 }  // namespace
 
-void SetGlyphFile(const std::string& path) { GlyphPath() = path; }
+void SetGlyphFile(const std::string& path) {
+  GlyphPath() = path;
+  Read().reset();
+}
 
 void LayOutText(const std::string& faceName, std::int32_t size, std::uint8_t style, std::string_view text,
                 TextLayout& layout) {

@@ -5,4 +5,5 @@ set(VEXA_CAPTURED_SERVICES
   ${CMAKE_CURRENT_LIST_DIR}/CapturedShiftJis.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CapturedText.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NoJpeg.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/PlainFrames.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/PlainFrames.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ShiftJis.cpp)

@@ -291,7 +291,13 @@ std::string FontFileFor(const std::string& faceName) {
 
 }  // namespace vexa
 
-#if defined(__SANITIZE_ADDRESS__)
+// GCC says it is built with AddressSanitizer one way, clang (the fuzz targets) another.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VEXA_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(VEXA_ADDRESS_SANITIZER)
 // fontconfig 2.14 loses a few hundred bytes while parsing its own configuration on the first
 // lookup; nothing the game holds can free them, so leak checks leave that library out.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }

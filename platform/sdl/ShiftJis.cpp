@@ -12,15 +12,25 @@ std::optional<std::string> Convert(const char* to, const char* from, std::string
   iconv_t cd = iconv_open(to, from);
   if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
   std::string in(text);
+  // A half-width katakana grows from one byte to three: the output grows while iconv asks.
   std::string out(in.size() * 2 + 8, '\0');
   char* inPtr = in.data();
   std::size_t inLeft = in.size();
-  char* outPtr = out.data();
-  std::size_t outLeft = out.size();
-  const std::size_t rc = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+  std::size_t made = 0;
+  for (;;) {
+    char* outPtr = out.data() + made;
+    std::size_t outLeft = out.size() - made;
+    const std::size_t rc = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+    made = out.size() - outLeft;
+    if (rc != static_cast<std::size_t>(-1)) break;
+    if (errno != E2BIG) {
+      iconv_close(cd);
+      return std::nullopt;
+    }
+    out.resize(out.size() * 2);
+  }
   iconv_close(cd);
-  if (rc == static_cast<std::size_t>(-1)) return std::nullopt;
-  out.resize(out.size() - outLeft);
+  out.resize(made);
   return out;
 }
 

@@ -87,7 +87,8 @@ int FinishWindowGame(const Session& session, WindowSettings leftAs, RenamedFile&
 // A start that failed, in a box in the player's language (the reason itself stays as the
 // system gave it).
 void BoxStartError(const Options& options, const std::string& reason) {
-  const Language language = StartLanguage(options, ReadWindowSettings(WindowSettingsPath(), WindowSettings{}));
+  std::ostringstream saidElsewhere;  // a warning about the file is the game's run's to give
+  const Language language = StartLanguage(options, ReadWindowSettings(WindowSettingsPath(), WindowSettings{}, saidElsewhere));
   ShowStartErrorBox(Word(language, word::CannotStart, {{"reason", reason}}));
 }
 

@@ -84,7 +84,7 @@ int RunWindowGameOn(const Options& options, bool boxWhenNoWindow, std::ostream& 
       TBrixWave::SetOutput(nullptr);
     }
   } unhook;
-  const WindowSettings remembered = ReadWindowSettings(WindowSettingsPath(), WindowSettings{});
+  const WindowSettings remembered = ReadWindowSettings(WindowSettingsPath(), WindowSettings{}, err);
   std::unique_ptr<Window> window;
   try {
     window = std::make_unique<Window>(ChooseWindow(options, remembered, err));

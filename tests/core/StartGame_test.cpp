@@ -3,6 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <limits>
+
+#include "command/UnitCommand.h"
 #include "core/StartGame.h"
 #include "core/UnitForm.h"
 #include "core/UnitMain.h"
@@ -125,6 +128,20 @@ INSTANTIATE_TEST_SUITE_P(Values, ImplausibleSave,
                                            SaveBlock{0, 50, 5, 3, 3, 0}, SaveBlock{-1, 50, 5, 100, 3, 0},
                                            SaveBlock{1000, 50, 5, 100, 3, 0}, SaveBlock{0, 256, 5, 100, 3, 0},
                                            SaveBlock{0, 49, 5, 100, 3, 0}, SaveBlock{0, 50, 5, 100, 3, -1}));
+
+// Nothing but time bounds the count of trainings, so a save may hold the largest: it loads,
+// and training once more keeps the count there instead of stopping the game.
+TEST_F(StartUp, TrainingAtTheLargestCountKeepsTheCount) {
+  test::WriteFile("save.dat", test::ReadFile(std::string(VEXA_SOURCE_DIR) + "/tests/hostile/training-max.save.dat"));
+  Start();
+  ASSERT_FALSE(g.damagedSave);
+  ASSERT_EQ(g.saveBlock.trainingCount, std::numeric_limits<std::int32_t>::max());
+  g.selectedCommand = static_cast<std::int32_t>(Command::Train);
+  RunCommand(g);
+  EXPECT_EQ(g.saveBlock.trainingCount, std::numeric_limits<std::int32_t>::max());
+  EXPECT_TRUE(g.battleOn);
+  EXPECT_EQ(g.saveBlock.stage, 4);
+}
 
 TEST_F(StartUp, ARestartKeepsEverySurface) {
   Start();

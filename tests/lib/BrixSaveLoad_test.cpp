@@ -311,6 +311,32 @@ TEST_F(SaveFile, WhatStandsInTheSavesPlaceAndWhyASaveDoesNotLoadAreNamed) {
   EXPECT_EQ(TBrixSaveLoad::InTheWay(), "a named pipe");
 }
 
+// Only the first 34 bytes count when loading, so only they give the reason a save is refused:
+// bytes after them never make a matching save "too long".
+TEST_F(SaveFile, TheReasonGivenIsTheOneOfTheFirstThirtyFourBytes) {
+  std::string wrongValues(24, '\xff');
+  const auto code = TBrixSaveLoad::CheckCode(wrongValues.data(), 24);
+  wrongValues.append(code.begin(), code.end());
+  std::string noise(1 << 20, '\0');
+  for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>(i * 2654435761u >> 13);
+  const struct {
+    std::string bytes;
+    const char* reason;
+  } cases[] = {
+      {ReadFile(std::string(VEXA_SOURCE_DIR) + "/tests/hostile/noise-35.save.dat"),
+       "its check code does not match its contents"},
+      {noise, "its check code does not match its contents"},
+      {wrongValues + "x", "its values are out of the game's range"},
+      {wrongValues, "its values are out of the game's range"},
+      {"short", "it holds 5 bytes, not 34"},
+      {std::string(33, 'x'), "it holds 33 bytes, not 34"},
+  };
+  for (const auto& c : cases) {
+    WriteFile("save.dat", c.bytes);
+    EXPECT_EQ(TBrixSaveLoad::WhyNotLoaded(24), c.reason) << c.bytes.size() << " bytes";
+  }
+}
+
 TEST_F(SaveFile, BlocksBeyondTheLimitAreRefused) {
   std::string big(32769, 'x');
   EXPECT_EQ(TBrixSaveLoad::Save(big.data(), 32769), "【エラー】セーブ失敗");

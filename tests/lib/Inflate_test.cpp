@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -134,6 +136,16 @@ TEST(Inflate, RefusesMalformedStreams) {
       {"ends without an end-of-block", noEnd.out},
   };
   for (const auto& [name, bytes] : cases) EXPECT_FALSE(Inflate(bytes, 1 << 20)) << name;
+}
+
+// Found by fuzzing against zlib: a dynamic block whose code leaves codes unused. zlib refuses
+// such a block whether or not the data reaches the missing codes, and so must we: what one of
+// them unpacks, the other unpacks the same.
+TEST(Inflate, RefusesAnIncompleteCodeAsZlibDoes) {
+  std::ifstream in(VEXA_SOURCE_DIR "/tests/hostile/incomplete-code.deflate", std::ios::binary);
+  const Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(bytes.empty());
+  EXPECT_FALSE(Inflate(bytes, 1 << 20));
 }
 
 TEST(Gunzip, UnpacksAMemberAndChecksItsLengthAndSum) {

@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -260,6 +262,26 @@ TEST(GlyphFile, RefusesDamagedBytes) {
                                    badMagic, hugeCount, std::string()})
     EXPECT_THROW(DecodeGlyphFile(bytes), VexaError) << bytes.size() << " bytes";
   EXPECT_NO_THROW(DecodeGlyphFile(good));
+}
+
+// Found by fuzzing: an underline row beyond a pixel's 16 bits was drawn out of the stamp's
+// bounds. A bar row as far from the cell as no glyph reaches marks a damaged file.
+TEST(GlyphFile, RefusesBarsFarFromTheCell) {
+  std::ifstream in(VEXA_SOURCE_DIR "/tests/hostile/far-underline.glyphs", std::ios::binary);
+  const std::string found((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(found.empty());
+  EXPECT_THROW(DecodeGlyphFile(found), VexaError);
+  GlyphFile file = CaptureGlyphs("ＭＳ ゴシック", {{16, fsBold}}, CodePointsOf(""));
+  for (const std::int32_t row : {-4097, 4096, 33039, std::numeric_limits<std::int32_t>::max()}) {
+    file.sets.at(0).underlineRows = {row};
+    EXPECT_THROW(DecodeGlyphFile(EncodeGlyphFile(file)), VexaError) << row;
+    file.sets.at(0).underlineRows = {15};
+    file.sets.at(0).strikeOutRows = {row};
+    EXPECT_THROW(DecodeGlyphFile(EncodeGlyphFile(file)), VexaError) << row;
+    file.sets.at(0).strikeOutRows = {8};
+  }
+  file.sets.at(0).underlineRows = {-4096, 4095};
+  EXPECT_NO_THROW(DecodeGlyphFile(EncodeGlyphFile(file)));
 }
 
 }  // namespace

@@ -46,6 +46,13 @@ first_random() { "$vexa" --replay ok.replay --steps 1 --trace - "$@" | sed 's/.*
 printf 'vexa-replay 1\nsteps 2\n0 move none 1 1\n99999999999999999999999 down left 5 5\n' >far.replay
 "$vexa" --replay far.replay --trace far.jsonl 2>err.txt && [ "$(wc -l <far.jsonl)" = 2 ] ||
   { echo "a step beyond 64 bits was refused:"; cat err.txt; status=1; }
+# With no steps given, the run goes one step past the last event; past the largest step there
+# is none, so such a replay is refused instead of running nothing and passing.
+expect 2 'last-step-max.replay:2: ' -- --replay "$src/tests/hostile/last-step-max.replay"
+printf 'vexa-replay 1\n# far\n0 move none 1 1\n99999999999999999999999 move none 10 10\n' >beyond.replay
+expect 2 'beyond.replay:4: ' -- --replay beyond.replay
+"$vexa" --replay "$src/tests/hostile/last-step-max.replay" --steps 2 --trace max.jsonl 2>err.txt &&
+  [ "$(wc -l <max.jsonl)" = 2 ] || { echo "the steps given did not run:"; cat err.txt; status=1; }
 "$vexa" --replay ok.replay --trace t.jsonl || { echo "a good replay failed"; status=1; }
 [ "$(wc -l <t.jsonl)" = 3 ] || { echo "three steps should give three records"; status=1; }
 [ ! -e save.dat ] && [ ! -e "レポート.txt" ] || { echo "a replay without commands wrote files"; status=1; }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iostream>
+#include <sstream>
 
 #include "support/Files.h"
 #include "support/TempFolder.h"
@@ -14,12 +16,12 @@ TEST(WindowSettings, WhatIsWrittenIsReadBack) {
   test::TempFolder folder;
   const std::string path = (folder.Path() / "deep/vexa/window.conf").string();
   ASSERT_TRUE(WriteWindowSettings(path, WindowSettings{3, true, Language::English}));
-  const WindowSettings read = ReadWindowSettings(path, WindowSettings{});
+  const WindowSettings read = ReadWindowSettings(path, WindowSettings{}, std::cerr);
   EXPECT_EQ(read.scale, 3);
   EXPECT_TRUE(read.fullscreen);
   EXPECT_EQ(read.language, Language::English);
   ASSERT_TRUE(WriteWindowSettings(path, WindowSettings{1, false, Language::Japanese}));
-  EXPECT_EQ(ReadWindowSettings(path, WindowSettings{}).language, Language::Japanese);
+  EXPECT_EQ(ReadWindowSettings(path, WindowSettings{}, std::cerr).language, Language::Japanese);
 }
 
 // A hand-edited or damaged file never gives the window a scale it cannot have.
@@ -47,12 +49,42 @@ TEST(WindowSettings, WhatCannotBeUsedLeavesTheDefaults) {
   };
   for (const auto& c : cases) {
     test::WriteFile("window.conf", c.text);
-    const WindowSettings read = ReadWindowSettings("window.conf", WindowSettings{2, false, {}});
+    const WindowSettings read = ReadWindowSettings("window.conf", WindowSettings{2, false, {}}, std::cerr);
     EXPECT_EQ(read.scale, c.scale) << c.text;
     EXPECT_EQ(read.fullscreen, c.fullscreen) << c.text;
     EXPECT_EQ(read.language, c.language) << c.text;
   }
-  EXPECT_EQ(ReadWindowSettings("missing.conf", WindowSettings{4, true, {}}).scale, 4);
+  EXPECT_EQ(ReadWindowSettings("missing.conf", WindowSettings{4, true, {}}, std::cerr).scale, 4);
+}
+
+// One endless line once took the game to hundreds of megabytes: the file is read no further
+// than a replay's longest line, and such a file is ignored whole, with one line saying so.
+TEST(WindowSettings, ALineLongerThanAReplaysIgnoresTheFileWhole) {
+  test::TempFolder folder;
+  const std::string fits = "#" + std::string(4095, 'x');
+  const struct {
+    std::string text;
+    std::int32_t scale;
+    bool warned;
+  } cases[] = {
+      {"scale=3\n" + fits + "\n", 3, false},
+      {"scale=3\n" + fits, 3, false},
+      {"scale=3\n" + fits + "x\nfullscreen=1\n", 2, true},
+      {"scale=3\n" + std::string(3 << 20, '7'), 2, true},
+      {"scale=" + std::string(5000, '0') + "3\n", 2, true},
+  };
+  for (const auto& c : cases) {
+    test::WriteFile("window.conf", c.text);
+    std::ostringstream err;
+    const WindowSettings read = ReadWindowSettings("window.conf", WindowSettings{2, false, {}}, err);
+    EXPECT_EQ(read.scale, c.scale) << c.text.size();
+    EXPECT_FALSE(read.fullscreen) << c.text.size();
+    if (c.warned) {
+      EXPECT_EQ(err.str(), "vexa: window.conf: a line longer than 4096 bytes; the window settings in it are ignored\n");
+    } else {
+      EXPECT_EQ(err.str(), "");
+    }
+  }
 }
 
 TEST(WindowSettings, LiveInTheConfigFolder) {
