@@ -161,6 +161,7 @@ TEST_F(Window, MouseEventsArePostedInGamePixelsWithTheHeldButtons) {
 
 TEST_F(Window, FullscreenMapsTheMouseThroughTheCentringOffset) {
   auto w = Open(1, true);
+  w->ToggleWholePixels();  // whole steps: the display holds the game once, centred
   int width = 0, height = 0;
   SDL_GetWindowSize(w->NativeWindow(), &width, &height);
   const ViewMap view = FullscreenView(width, height, 600, 450);
@@ -197,6 +198,7 @@ TEST_F(Window, WhiteUntilTheFirstFrameThenTheFrameAtSharpScale) {
 
 TEST_F(Window, FullscreenShowsTheGameCentredOnBlack) {
   auto w = Open(1, true);
+  w->ToggleWholePixels();
   const ViewMap view = w->MouseView();
   ASSERT_GT(view.offsetX, 0);
   ASSERT_GT(view.offsetY, 0);
@@ -241,6 +243,7 @@ TEST_F(Window, EveryChangeOfAFrameReachesTheWindow) {
   };
   for (const Case c : {Case{1, false}, Case{3, false}, Case{1, true}}) {
     auto w = Open(c.scale, c.fullscreen);
+    if (c.fullscreen) w->ToggleWholePixels();  // every window pixel one game pixel's colour
     const ViewMap view = w->MouseView();
     TBrixBitmap frame;
     frame.SetSize(600, 450);
@@ -264,6 +267,42 @@ TEST_F(Window, EveryChangeOfAFrameReachesTheWindow) {
     EXPECT_EQ(WrongPixels(*w, view, frame), 0) << "unchanged, scale " << c.scale;
     EXPECT_EQ(w->FramesShown(), 5);
   }
+}
+
+// Full screen on the test display (1024 x 768) the game is filled by a fraction: the mouse
+// maps back through it, and what changed reaches the window as a whole paint would show it
+// (the smooth step is taken over the whole game, so parts never seam).
+TEST_F(Window, FilledByAFractionTheWindowShowsWhatAWholePaintWould) {
+  auto w = Open(1, true);
+  const ViewMap view = w->MouseView();
+  ASSERT_TRUE(view.Fractional());
+  Motion(*w, 0, view.offsetX + view.shownW / 2, view.offsetY + view.shownH - 1);
+  w->DispatchEvents();
+  EXPECT_THAT(Posted(), ElementsAre("0 move none 300 449"));
+  SDL_Surface* s = SDL_GetWindowSurface(w->NativeWindow());
+  const auto pixels = [&] {
+    const auto* bytes = static_cast<const unsigned char*>(s->pixels);
+    return std::vector<unsigned char>(bytes, bytes + static_cast<std::size_t>(s->pitch) * s->h);
+  };
+  TBrixBitmap frame;
+  frame.SetSize(600, 450);
+  frame.Fill(Rgb(0x20, 0x40, 0x60));
+  w->Show(frame, FrameDamage{});
+  frame.rows[0][0] = Rgb(1, 2, 3);
+  frame.rows[449][599] = Rgb(4, 5, 6);
+  for (int y = 100; y < 180; ++y)
+    for (int x = 50; x < 120; ++x) frame.rows[y][x] = Rgb(std::uint8_t(x), std::uint8_t(y), 0xEE);
+  w->Show(frame, FrameDamage{});
+  FrameDamage damage;
+  damage.known = true;
+  damage.rects = {PixelRect{300, 200, 301, 201}};
+  frame.rows[200][300] = Rgb(7, 8, 9);
+  w->Show(frame, damage);
+  const std::vector<unsigned char> shown = pixels();
+  w->ToggleWholePixels();
+  w->ToggleWholePixels();  // painted again whole, at the fraction
+  EXPECT_TRUE(shown == pixels()) << "the parts painted differ from the whole frame painted";
+  EXPECT_EQ(Hex(PixelAt(*w, view.offsetX + view.shownW / 2, view.offsetY + view.shownH / 2)), "204060");
 }
 
 // A resize gives the window a new, blank surface: the next frame, even an unchanged one,
