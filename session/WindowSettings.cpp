@@ -25,7 +25,10 @@ WindowSettings ReadWindowSettings(const std::string& path, WindowSettings defaul
     if (eq == std::string::npos) continue;
     const std::string key = line.substr(0, eq), value = line.substr(eq + 1);
     const auto number = ReadStepCount(value);
-    if (key == "scale" && number && *number >= 1 && *number <= 8) defaults.scale = static_cast<std::int32_t>(*number);
+    if (key == "scale" && number && *number >= 1 && *number <= 8) {
+      defaults.scale = static_cast<std::int32_t>(*number);
+      defaults.scaleKept = true;
+    }
     if (key == "fullscreen" && number && *number <= 1) defaults.fullscreen = *number == 1;
     // "lang" was the last game's language, whether chosen or not: it no longer holds the
     // system's language back, so it is passed over.

@@ -88,8 +88,11 @@ add_custom_command(OUTPUT ${icon}
   VERBATIM)
 set(resources ${CMAKE_BINARY_DIR}/generated/vexa.rc)
 string(REPLACE "." "," version_commas "${PROJECT_VERSION}")
+set(manifest ${CMAKE_CURRENT_LIST_DIR}/vexa.manifest)
 file(WRITE ${resources}.new "// Made by WindowsBuild.cmake.
 1 ICON \"${icon}\"
+// The application manifest (RT_MANIFEST, read by Windows when the process starts).
+1 24 \"${manifest}\"
 1 VERSIONINFO
 FILEVERSION ${version_commas},0
 PRODUCTVERSION ${version_commas},0
@@ -115,7 +118,7 @@ BEGIN
 END
 ")
 file(COPY_FILE ${resources}.new ${resources} ONLY_IF_DIFFERENT)
-set_source_files_properties(${resources} PROPERTIES OBJECT_DEPENDS ${icon})
+set_source_files_properties(${resources} PROPERTIES OBJECT_DEPENDS "${icon};${manifest}")
 
 add_executable(vexa ${VEXA_PLATFORM_MAIN} ${carried_source} ${carried_packed} ${resources})
 target_sources(vexa PRIVATE ${VEXA_WINDOW_SOURCES})
