@@ -133,6 +133,21 @@ add_custom_command(TARGET vexa POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E create_symlink ${PROJECT_SOURCE_DIR}/dat $<TARGET_FILE_DIR:vexa>/dat
   VERBATIM)
 
+# The download for a player: the exe, the licence and a short read-me in both languages, in
+# vexa-<version>-windows.zip (made with every build: it takes a moment).
+set(package_name vexa-${PROJECT_VERSION}-windows)
+set(package_zip ${CMAKE_BINARY_DIR}/${package_name}.zip)
+add_custom_command(OUTPUT ${package_zip}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${CMAKE_BINARY_DIR}/package
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/package/${package_name}
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:vexa> ${PROJECT_SOURCE_DIR}/LICENSE
+    ${PROJECT_SOURCE_DIR}/packaging/windows/README.txt ${CMAKE_BINARY_DIR}/package/${package_name}
+  COMMAND ${CMAKE_COMMAND} -E chdir ${CMAKE_BINARY_DIR}/package
+    ${CMAKE_COMMAND} -E tar cf ${package_zip} --format=zip ${package_name}
+  DEPENDS vexa ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/packaging/windows/README.txt
+  VERBATIM)
+add_custom_target(package ALL DEPENDS ${package_zip})
+
 if(VEXA_TESTS)
   enable_testing()
   add_subdirectory(${PROJECT_SOURCE_DIR}/tests/windows ${CMAKE_BINARY_DIR}/tests)

@@ -139,7 +139,7 @@ run reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1
 # Redirected, --help and an error are UTF-8 with LF line ends, and name Windows' folders.
 run "$exe" --help >help.txt 2>&1 || fail "--help ended with status $?"
 run "$exe" --replay 'レポート.replay' >out.txt 2>err.txt
-[ $? = 1 ] || fail "a missing replay did not end with status 1"
+[ $? = 2 ] || fail "a missing replay did not end with status 2, as on Linux"
 for file in help.txt err.txt; do
   iconv -f UTF-8 -t UTF-8 "$file" >/dev/null || fail "$file is not UTF-8"
   ! grep -q $'\r' "$file" || fail "$file has CR LF line ends"
