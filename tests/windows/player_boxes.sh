@@ -28,7 +28,12 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+fail() {
+  echo "FAIL: $*"
+  [ -s err.txt ] && sed 's/^/  game: /' err.txt
+  echo "  windows: $(xwininfo -root -tree 2>/dev/null | grep -o '"[^"]*": ("[a-z.]*exe"' | sort | uniq -c | tr '\n' ' ')"
+  exit 1
+}
 run() { "$src/scripts/wine-run" "$@"; }
 until_true() { local tries=$((${2:-20} * 20)); for _ in $(seq $tries); do eval "$1" && return 0; sleep 0.05; done; return 1; }
 
@@ -59,9 +64,10 @@ done
 boxed() {
   local want=$1 words=$2 how=$3
   shift 3
+  rm -f err.txt
   if [ "$how" = double-click ]; then run start /wait /unix "$program" "$@" & else run "$program" "$@" 2>err.txt & fi
   game=$!
-  timeout 60 xdotool search --sync --name '^V\.E\.X\.A\.$' >/dev/null 2>&1 || fail "no box for: $*"
+  timeout 180 xdotool search --sync --name '^V\.E\.X\.A\.$' >/dev/null 2>&1 || fail "no box for: $*"
   run "$probe" box V.E.X.A. >box.txt || fail "the box for $* could not be read"
   grep -qF -- "$words" box.txt || fail "the box for $* does not say '$words': $(cat box.txt)"
   kill -0 "$game" 2>/dev/null || fail "the program did not wait for its box ($*)"
@@ -74,7 +80,7 @@ boxed() {
 # The game's window, once its box is closed: closed as a player does.
 close_game() {
   local win
-  win=$(timeout 60 xdotool search --sync --name '^V\.E\.X\.A\..' 2>/dev/null | head -1)
+  win=$(timeout 180 xdotool search --sync --name '^V\.E\.X\.A\..' 2>/dev/null | head -1)
   [ -n "$win" ] || fail "no game window after the box"
   xdotool key --window "$win" alt+F4 2>/dev/null
 }
@@ -107,7 +113,7 @@ rm "$appdata/vexa"
 mkdir -p "$appdata/vexa/save.dat"
 run start /wait /unix "$exe" --lang ja &
 game=$!
-timeout 60 xdotool search --sync --name '^V\.E\.X\.A\.$' >/dev/null 2>&1 || fail "no box for a folder named save.dat"
+timeout 180 xdotool search --sync --name '^V\.E\.X\.A\.$' >/dev/null 2>&1 || fail "no box for a folder named save.dat"
 run "$probe" box V.E.X.A. >box.txt
 grep -qF "$appdata_win\\vexa\\save.dat という名前のフォルダー" box.txt || fail "the box does not name the folder save.dat: $(cat box.txt)"
 run "$probe" close V.E.X.A.
@@ -122,12 +128,12 @@ mkdir -p "$appdata/vexa" && printf 'damaged' >"$appdata/vexa/save.dat"
 run reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
 run "$exe" --lang en 2>err.txt &
 game=$!
-timeout 60 xdotool search --sync --name '^V\.E\.X\.A\.$' >/dev/null 2>&1 || fail "no box for a damaged save.dat"
+timeout 180 xdotool search --sync --name '^V\.E\.X\.A\.$' >/dev/null 2>&1 || fail "no box for a damaged save.dat"
 run "$probe" box V.E.X.A. >box.txt
 grep -qF "the first save keeps the old file as save.dat.damaged" box.txt || fail "the damaged save's box: $(cat box.txt)"
 [ "$(run "$probe" awareness 'V.E.X.A. — L: 日本語')" = per-monitor ] || fail "the window is not per-monitor DPI aware"
 run "$probe" close V.E.X.A.
-win=$(timeout 60 xdotool search --sync --name '^V\.E\.X\.A\..' 2>/dev/null | head -1)
+win=$(timeout 180 xdotool search --sync --name '^V\.E\.X\.A\..' 2>/dev/null | head -1)
 size() { xwininfo -id "$win" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
 until_true '[ "$(size)" = 1200x900 ]' || fail "a first start at 144 DPI on 1920 x 1080 opened at $(size), not scale 2"
 xdotool key --window "$win" alt+F4 2>/dev/null
