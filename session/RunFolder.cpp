@@ -23,14 +23,14 @@ bool EnterFolder(const std::string& folder, std::ostream& err, std::vector<Told>
   std::filesystem::create_directories(PathOf(folder), ec);
   if (!ec) std::filesystem::current_path(PathOf(folder), ec);
   if (ec) {
-    const std::string blocker = FileInTheWay(folder);
-    if (!blocker.empty()) {
-      err << "vexa: cannot use the folder " << folder << " for the save: " << blocker << " is a file\n";
-      if (told) told->push_back({word::SaveFolderIsFile, {{"file", blocker}}});
-    } else {
-      err << "vexa: cannot use the folder " << folder << " for the save: " << ec.message() << '\n';
-      if (told) told->push_back({word::SaveFolderUnusable, {{"folder", folder}, {"reason", ec.message()}}});
-    }
+    err << "vexa: cannot use the folder " << folder << " for the save: " << ec.message() << '\n';
+    // The system's reason for a file in the way ("Not a directory", "The system cannot find the
+    // path specified") does not say which file; the player is told.
+    if (!told) return false;
+    if (const std::string blocker = FileInTheWay(folder); !blocker.empty())
+      told->push_back({word::SaveFolderIsFile, {{"file", blocker}}});
+    else
+      told->push_back({word::SaveFolderUnusable, {{"folder", folder}, {"reason", ec.message()}}});
     return false;
   }
   if (::access(".", W_OK) != 0) {

@@ -103,10 +103,11 @@ stop
 # An error before the window opens: its line on stderr, and a box for a player without a
 # terminal. A bare X server has no way to draw SDL's box (no zenity, no fonts), so the box
 # call itself is caught by a stand-in library put in front of SDL's.
-cat >box.c <<'C'
+# It writes where the test is, whatever folder the game has entered (its save folder).
+cat >box.c <<C
 #include <stdio.h>
 int SDL_ShowSimpleMessageBox(unsigned flags, const char* title, const char* text, void* window) {
-  FILE* f = fopen("box.txt", "w");
+  FILE* f = fopen("$work/box.txt", "w");
   if (f) { fprintf(f, "%u|%s|%s|%p\n", flags, title, text, window); fclose(f); }
   return 0;
 }

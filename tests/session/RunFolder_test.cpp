@@ -49,7 +49,7 @@ TEST_F(SaveFolder, AFileWhereAFolderShouldBeIsNamedToThePlayer) {
     EXPECT_EQ(told_[0].key, word::SaveFolderIsFile);
     EXPECT_NE(Word(Language::English, told_[0]).find(At(c.blocker) + " is a file"), std::string::npos);
   }
-  EXPECT_NE(err_.str().find(At("vexa") + " is a file"), std::string::npos) << err_.str();
+  EXPECT_EQ(err_.str().rfind("vexa: cannot use the folder " + At("vexa") + " for the save: ", 0), 0u) << err_.str();
 }
 
 TEST_F(SaveFolder, AFolderThatCanBeMadeHasNothingInTheWay) {

@@ -105,7 +105,7 @@ rm "$localapp/vexa"
 printf 'x' >"$appdata/vexa"
 boxed 1 "$appdata_win\\vexa is a file, where a folder should be. Delete or rename that file, or choose another folder with --dir" \
   redirected --lang en
-grep -qF "vexa: cannot use the folder $appdata_win\\vexa for the save: $appdata_win\\vexa is a file" err.txt ||
+grep -qF "vexa: cannot use the folder $appdata_win\\vexa for the save: " err.txt ||
   fail "standard error does not name the real folder: $(cat err.txt)"
 rm "$appdata/vexa"
 
