@@ -136,7 +136,9 @@ rm -f box.txt
 LD_PRELOAD=$work/box.so ASAN_OPTIONS="$ASAN_OPTIONS:verify_asan_link_order=0" \
   "$vexa" --mute --lang ja 2>box-err.txt &
 game=$!
-eventually '[ -s box.txt ]' || fail "no box for a damaged save"
+# The box comes once the game has started, which a busy machine delays: waited for up to 30 s.
+for _ in $(seq 300); do [ -s box.txt ] && break; kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+[ -s box.txt ] || fail "no box for a damaged save: $(cat box-err.txt)"
 grep -q '^32|V\.E\.X\.A\.　― L：English|save\.dat を読み込めなかったため（.*）、新しいゲームを始めます。最初のセーブで、古いファイルは save\.dat\.damaged として残ります。|0x' box.txt ||
   fail "the damaged save's box is not over the window, in Japanese: $(cat box.txt)"
 stop
