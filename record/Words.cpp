@@ -29,8 +29,10 @@ std::vector<std::string> PlaceNames(std::string_view sentence) {
   return names;
 }
 
-std::string Word(Language language, std::string_view key,
-                 std::initializer_list<std::pair<std::string_view, std::string_view>> values) {
+namespace {
+
+template <class Values>
+std::string Fill(Language language, std::string_view key, const Values& values) {
   const std::vector<std::string>& lines = LinesOf(WordsOf(language), key);
   VEXA_ASSERT(lines.size() == 1, "Words");
   const std::string& pattern = lines.front();
@@ -50,5 +52,14 @@ std::string Word(Language language, std::string_view key,
   out.append(pattern, from, std::string::npos);
   return out;
 }
+
+}  // namespace
+
+std::string Word(Language language, std::string_view key,
+                 std::initializer_list<std::pair<std::string_view, std::string_view>> values) {
+  return Fill(language, key, values);
+}
+
+std::string Word(Language language, const Told& told) { return Fill(language, told.key, told.values); }
 
 }  // namespace vexa

@@ -27,6 +27,14 @@ inline constexpr std::string_view CannotStart = "cannot-start";
 inline constexpr std::string_view Stopped = "stopped";
 inline constexpr std::string_view DamagedSave = "damaged-save";
 inline constexpr std::string_view NoSound = "no-sound";
+inline constexpr std::string_view SaveFolderIsFile = "save-folder-is-file";
+inline constexpr std::string_view SaveFolderUnusable = "save-folder-unusable";
+inline constexpr std::string_view SaveFolderReadOnly = "save-folder-read-only";
+inline constexpr std::string_view SaveInTheWay = "save-in-the-way";
+inline constexpr std::string_view UnpackBlocked = "unpack-blocked";
+inline constexpr std::string_view UnpackFailed = "unpack-failed";
+inline constexpr std::string_view UnpackDamaged = "unpack-damaged";
+inline constexpr std::string_view WrongCommandLine = "wrong-command-line";
 // The page.
 inline constexpr std::string_view PageDescription = "page-description";
 inline constexpr std::string_view CanvasLabel = "page-canvas-label";
@@ -76,6 +84,13 @@ const std::vector<std::string_view>& WordKeys();
 // table lacks is an internal error, and so is a name the sentence does not hold.
 std::string Word(Language language, std::string_view key,
                  std::initializer_list<std::pair<std::string_view, std::string_view>> values = {});
+
+// A sentence to be said once the language is known: its key and the values of its places.
+struct Told {
+  std::string_view key;
+  std::vector<std::pair<std::string, std::string>> values;
+};
+std::string Word(Language language, const Told& told);
 
 // The names of a sentence's "{name}" places, in order.
 std::vector<std::string> PlaceNames(std::string_view sentence);

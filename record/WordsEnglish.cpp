@@ -13,6 +13,29 @@ const TextTable& EnglishWords() {
        {"save.dat could not be loaded ({reason}), so a new game begins; the first save keeps the old file as "
         "save.dat.damaged"}},
       {word::NoSound, {"No sound device ({reason}): the game plays without sound."}},
+      {word::SaveFolderIsFile,
+       {"The folder for your saves cannot be made: {file} is a file, where a folder should be. Delete or rename "
+        "that file, or choose another folder with --dir."}},
+      {word::SaveFolderUnusable,
+       {"The folder {folder} cannot be used for your saves ({reason}). Make sure its drive has free space and that "
+        "you may write there, or choose another folder with --dir."}},
+      {word::SaveFolderReadOnly,
+       {"The folder {folder} cannot be written ({reason}): you can play, but saving will fail. Choose another folder "
+        "with --dir to keep your progress."}},
+      {word::SaveInTheWay,
+       {"There is a folder, or something else that is not a file, named {file}: you can play, but saving will fail. "
+        "Move or delete it, or choose another folder with --dir."}},
+      {word::UnpackBlocked,
+       {"The game cannot unpack its pictures and sounds: {file} is a file, where a folder should be. Delete or "
+        "rename that file, then start the game again."}},
+      {word::UnpackFailed,
+       {"The game cannot unpack its pictures and sounds into {folder} ({reason}). Make sure its drive has free space "
+        "and that you may write there, then start the game again."}},
+      {word::UnpackDamaged,
+       {"The game's own files inside vexa.exe are damaged ({file}): please download the game again."}},
+      {word::WrongCommandLine,
+       {"The game was started with a wrong command line: {reason}. Correct the shortcut or command that starts it "
+        "(vexa.exe --help in a command prompt lists the options)."}},
       {word::PageDescription, {"V.E.X.A., a duel in ten stages played with the mouse or a finger, in the browser."}},
       {word::CanvasLabel,
        {"The duel: your fighter on the right, the enemy on the left, the HP and AP bars and the message panel"}},

@@ -14,6 +14,26 @@ namespace vexa {
 
 namespace {
 
+// The folders as each system names them.
+#ifdef _WIN32
+#define SavesDefault "%APPDATA%\\vexa"
+#define SavesParagraph \
+  "Saves: the game keeps save.dat and レポート.txt in %APPDATA%\\vexa (C:\\Users\\NAME\\AppData\\Roaming\\vexa),\n" \
+  "or in DIR with --dir (--dir . for the current folder). To start over, delete save.dat there.\n" \
+  "A replay uses the current folder, or a temporary one when the replay brings its own save; a save\n" \
+  "it replaces with --dir is kept as save.dat.replaced. The window's scale, full screen and language\n" \
+  "are remembered in %APPDATA%\\vexa\\window.conf; options on the command line win. The pictures and\n" \
+  "sounds carried inside vexa.exe are unpacked once into %LOCALAPPDATA%\\vexa\\VERSION.\n"
+#else
+#define SavesDefault "$XDG_DATA_HOME/vexa"
+#define SavesParagraph \
+    "Saves: the game keeps save.dat and レポート.txt in $XDG_DATA_HOME/vexa (~/.local/share/vexa),\n" \
+    "or in DIR with --dir (--dir . for the current folder). A replay uses the current folder, or a\n" \
+    "temporary one when the replay brings its own save; a save it replaces with --dir is kept as\n" \
+    "save.dat.replaced. The window's scale and full screen are remembered in $XDG_CONFIG_HOME/vexa\n" \
+    "(~/.config/vexa); options on the command line win.\n"
+#endif
+
 constexpr const char* HelpText =
     "Usage: vexa [--mute] [--scale N|auto] [--fullscreen] [--lang ja|en] [--dir DIR] [--record FILE] [--trace OUT]\n"
     "       vexa --replay FILE [--seed N] [--steps N] [--lang ja|en] [--dir DIR] [--trace OUT] [--frames DIR]\n"
@@ -33,7 +53,7 @@ constexpr const char* HelpText =
     "  --lang ja|en      the language of the game's texts: ja Japanese, en English\n"
     "                    (default: the last window's, at first the locale's; with --replay, the replay's, or ja)\n"
     "  --dir DIR         the folder for save.dat and the report, created if missing\n"
-    "                    (default: $XDG_DATA_HOME/vexa; with --replay, the current folder)\n"
+    "                    (default: " SavesDefault "; with --replay, the current folder)\n"
     "  --record FILE     write the played game to FILE as a replay when the game ends\n"
     "  --replay FILE     play the replay FILE headless, without a window or sound\n"
     "  --seed N          with --replay: the random seed, 0 to 4294967295 (default: the replay's, or 0)\n"
@@ -44,11 +64,7 @@ constexpr const char* HelpText =
     "  -h, --help        show this text\n"
     "  --version         show the version\n"
     "\n"
-    "Saves: the game keeps save.dat and レポート.txt in $XDG_DATA_HOME/vexa (~/.local/share/vexa),\n"
-    "or in DIR with --dir (--dir . for the current folder). A replay uses the current folder, or a\n"
-    "temporary one when the replay brings its own save; a save it replaces with --dir is kept as\n"
-    "save.dat.replaced. The window's scale and full screen are remembered in $XDG_CONFIG_HOME/vexa\n"
-    "(~/.config/vexa); options on the command line win.\n"
+    SavesParagraph
     "\n"
     "Exit status: 0 when the game ends normally, 1 on an error (a missing picture, a file that\n"
     "cannot be written, an internal error), 2 for a wrong command line or a malformed replay.\n";
@@ -203,8 +219,8 @@ bool PrepareFolders(Options& options, const char* argv0, std::ostream& err) {
   SetDataFolder(Utf8Of(fs::absolute(PathOf(dataFolder), ec)));
   // A replay chooses its own folder once it has read whether it brings a save.
   if (options.replay.replayFile.empty() && !options.dir.empty()) {
-    if (!EnterFolder(options.dir, err)) return false;
-    TellSaveInTheWay(options.dir, err);
+    if (!EnterFolder(options.dir, err, &options.told)) return false;
+    TellSaveInTheWay(options.dir, err, &options.told);
   }
   return true;
 }

@@ -3,8 +3,10 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "lib/Language.h"
+#include "record/Words.h"
 #include "session/ReplayRun.h"
 
 namespace vexa {
@@ -19,6 +21,9 @@ struct Options {
   std::string recordFile;
   std::string dir;
   ReplayOptions replay;
+  // For the player, beside the lines on standard error: what stopped the game before its
+  // window, or what to know once it is open (a save folder that will refuse saves).
+  std::vector<Told> told;
 };
 
 // Returns -1 to go on, or the exit status (0 after --help/--version, 2 on a bad command line).
@@ -26,6 +31,8 @@ int ParseCommandLine(int argc, char** argv, Options& options, std::ostream& out,
 
 // Makes the given paths absolute against the starting folder, finds dat/ and, for the
 // window game, enters the folder for "save.dat" and the report; false after one line on `err`.
+// What a player should read about the save's folder (why it cannot be used, or why saves will
+// fail) is added to options.told.
 bool PrepareFolders(Options& options, const char* argv0, std::ostream& err);
 
 }  // namespace vexa

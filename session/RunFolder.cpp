@@ -9,26 +9,44 @@
 
 namespace vexa {
 
-bool EnterFolder(const std::string& folder, std::ostream& err) {
+std::string FileInTheWay(const std::string& folder) {
+  for (std::filesystem::path at = PathOf(folder); !at.empty(); at = at.parent_path()) {
+    const FileKind kind = KindOf(Utf8Of(at), true);
+    if (kind == FileKind::Regular) return Utf8Of(at);
+    if (kind == FileKind::Folder || at == at.parent_path()) break;
+  }
+  return "";
+}
+
+bool EnterFolder(const std::string& folder, std::ostream& err, std::vector<Told>* told) {
   std::error_code ec;
   std::filesystem::create_directories(PathOf(folder), ec);
   if (!ec) std::filesystem::current_path(PathOf(folder), ec);
   if (ec) {
     err << "vexa: cannot use the folder " << folder << " for the save: " << ec.message() << '\n';
+    // The system's reason for a file in the way ("Not a directory", "The system cannot find the
+    // path specified") does not say which file; the player is told.
+    if (!told) return false;
+    if (const std::string blocker = FileInTheWay(folder); !blocker.empty())
+      told->push_back({word::SaveFolderIsFile, {{"file", blocker}}});
+    else
+      told->push_back({word::SaveFolderUnusable, {{"folder", folder}, {"reason", ec.message()}}});
     return false;
   }
   if (::access(".", W_OK) != 0) {
     // The game can still be played; only its saves will fail, and the player should know why.
-    err << "vexa: the save folder " << folder << " cannot be written (" << std::strerror(errno)
-        << "): saves will fail\n";
+    const std::string why = std::strerror(errno);
+    err << "vexa: the save folder " << folder << " cannot be written (" << why << "): saves will fail\n";
+    if (told) told->push_back({word::SaveFolderReadOnly, {{"folder", folder}, {"reason", why}}});
   }
   return true;
 }
 
-void TellSaveInTheWay(const std::string& folder, std::ostream& err) {
+void TellSaveInTheWay(const std::string& folder, std::ostream& err, std::vector<Told>* told) {
   const std::string what = TBrixSaveLoad::InTheWay();
-  if (!what.empty())
-    err << "vexa: save.dat in " << folder << " is " << what << ", not a file: saves will fail until it is moved\n";
+  if (what.empty()) return;
+  err << "vexa: save.dat in " << folder << " is " << what << ", not a file: saves will fail until it is moved\n";
+  if (told) told->push_back({word::SaveInTheWay, {{"file", Utf8Of(PathOf(folder) / "save.dat")}}});
 }
 
 RunFolder::~RunFolder() {

@@ -5,16 +5,23 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "lib/BrixSaveLoad.h"
+#include "record/Words.h"
 
 namespace vexa {
 
 // Creates `folder` when missing and makes it the current folder; false after one line on `err`.
-bool EnterFolder(const std::string& folder, std::ostream& err);
+// What the player should read about it (it cannot be used, or written) is added to `told`.
+bool EnterFolder(const std::string& folder, std::ostream& err, std::vector<Told>* told = nullptr);
 
 // One line when anything but a file or a link stands where "save.dat" goes in the current folder.
-void TellSaveInTheWay(const std::string& folder, std::ostream& err);
+void TellSaveInTheWay(const std::string& folder, std::ostream& err, std::vector<Told>* told = nullptr);
+
+// The file that stands where `folder` or one of the folders above it should be; "" when none
+// does, and a folder cannot be made there for another reason.
+std::string FileInTheWay(const std::string& folder);
 
 // A replay's folder for the length of its run. Without `folder` a replay that brings a save
 // runs in a new folder, removed afterwards; with one, that folder's "save.dat" is made to

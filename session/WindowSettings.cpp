@@ -38,7 +38,10 @@ WindowSettings ReadWindowSettings(const std::string& path, WindowSettings defaul
     if (eq != std::string::npos) {
       const std::string key = line.substr(0, eq), value = line.substr(eq + 1);
       const auto number = ReadStepCount(value);
-      if (key == "scale" && number && *number >= 1 && *number <= 8) read.scale = static_cast<std::int32_t>(*number);
+      if (key == "scale" && number && *number >= 1 && *number <= 8) {
+        read.scale = static_cast<std::int32_t>(*number);
+        read.scaleKept = true;
+      }
       if (key == "fullscreen" && number && *number <= 1) read.fullscreen = *number == 1;
       // "lang" was the last game's language, whether chosen or not: it no longer holds the
       // system's language back, so it is passed over.

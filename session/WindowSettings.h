@@ -14,6 +14,7 @@ struct WindowSettings {
   std::int32_t scale = 1;  // 1..8
   bool fullscreen = false;
   std::optional<Language> language;  // the language the player chose in a window; none: the system's
+  bool scaleKept = false;  // the scale was read from a file, not the default
 };
 
 std::string WindowSettingsPath();  // "" when there is no home to keep it in

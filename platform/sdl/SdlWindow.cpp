@@ -190,6 +190,11 @@ bool SdlWindow::ShowErrorBox(const std::string& text) {
   return 0 == SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, SDL_GetWindowTitle(window_), text.c_str(), window_);
 }
 
+bool SdlWindow::ShowNoticeBox(const std::string& text) {
+  QuietStderr quiet;  // the notice's line is already on standard error
+  return 0 == SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, SDL_GetWindowTitle(window_), text.c_str(), window_);
+}
+
 void SdlWindow::WaitUntilClosed() {
   while (!closed_ && !hungUp) {
     DispatchEvents();

@@ -48,6 +48,9 @@ class SdlWindow : public FormWindow, public PaintBox, public TimerHost {
   // the desktop cannot show one (a bare X server without fonts); the caller's line on
   // standard error then stands alone.
   bool ShowErrorBox(const std::string& text);
+  // Something the player should know, in a modal box over the window; false when none could
+  // be shown.
+  bool ShowNoticeBox(const std::string& text);
 
   // Keeps the window answering (repaints, mouse, close) until it is closed.
   void WaitUntilClosed();

@@ -63,4 +63,10 @@ ViewMap FillView(std::int32_t roomW, std::int32_t roomH, std::int32_t gameW, std
   return view;
 }
 
+std::int32_t DpiScale(std::int32_t dpi, std::int32_t screenW, std::int32_t screenH, std::int32_t gameW,
+                      std::int32_t gameH) {
+  const std::int32_t asked = std::clamp((std::max(dpi, 0) + 48) / 96, 1, maxScale);
+  return std::min(asked, FullscreenView(screenW, screenH, gameW, gameH).scale);
+}
+
 }  // namespace vexa

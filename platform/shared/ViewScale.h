@@ -30,6 +30,12 @@ void WindowToGame(const ViewMap& view, std::int32_t windowX, std::int32_t window
 // The largest scale 1..8 whose window fits within 85 % of the display; 1 when none does.
 std::int32_t AutoScale(std::int32_t displayW, std::int32_t displayH, std::int32_t gameW, std::int32_t gameH);
 
+// A first window's scale on a screen of `dpi` dots per inch: as many screen pixels a game pixel
+// as the system's own scaling asks (96 dpi is 1; 144 rounds up to 2), but never more than fits
+// the whole screen.
+std::int32_t DpiScale(std::int32_t dpi, std::int32_t screenW, std::int32_t screenH, std::int32_t gameW,
+                      std::int32_t gameH);
+
 // The largest scale 1..8 that fits the whole screen, centred on it.
 ViewMap FullscreenView(std::int32_t screenW, std::int32_t screenH, std::int32_t gameW, std::int32_t gameH);
 

@@ -39,6 +39,7 @@ WindowOptions ChooseWindow(const Options& options, const WindowSettings& remembe
   wo.title = WindowTitleIn(wo.language);
   wo.fitScreen = true;
   wo.scale = options.scaleGiven ? options.scale : remembered.scale;
+  wo.scaleFromDpi = !options.scaleGiven && !remembered.scaleKept;
   wo.fullscreen = options.fullscreenGiven ? options.fullscreen : !options.scaleGiven && remembered.fullscreen;
   if (options.scaleGiven && options.fullscreenGiven && options.fullscreen)
     err << "vexa: --fullscreen wins over --scale, whose scale is used once full screen is left (F11)\n";
@@ -87,16 +88,25 @@ int FinishWindowGame(const Session& session, WindowSettings leftAs, RenamedFile&
 // A start that failed, in a box in the player's language (the reason itself stays as the
 // system gave it).
 void BoxStartError(const Options& options, const std::string& reason) {
+  ShowStartErrorBox(Word(PlayerLanguage(options), word::CannotStart, {{"reason", reason}}));
+}
+
+Language PlayerLanguage(const Options& options) {
   std::ostringstream saidElsewhere;  // a warning about the file is the game's run's to give
-  const Language language = StartLanguage(options, ReadWindowSettings(WindowSettingsPath(), WindowSettings{}, saidElsewhere));
-  ShowStartErrorBox(Word(language, word::CannotStart, {{"reason", reason}}));
+  return StartLanguage(options, ReadWindowSettings(WindowSettingsPath(), WindowSettings{}, saidElsewhere));
 }
 
 bool PrepareWindowGame(Options& options, const char* program, std::ostream& err) {
   std::ostringstream said;
+  const std::size_t toldBefore = options.told.size();
   const bool ready = PrepareFolders(options, program, said);
   err << said.str();
   if (ready) return true;
+  // The failure's own sentence says what to do; a failure without one gets its line.
+  if (options.told.size() > toldBefore) {
+    ShowStartErrorBox(Word(PlayerLanguage(options), options.told.back()));
+    return false;
+  }
   std::string text = said.str();
   if (text.rfind("vexa: ", 0) == 0) text.erase(0, 6);
   while (!text.empty() && text.back() == '\n') text.pop_back();

@@ -14,6 +14,7 @@
 #include "lib/BrixWave.h"
 #include "lib/Language.h"
 #include "platform/shared/WindowOptions.h"
+#include "record/Words.h"
 #include "session/CommandLine.h"
 #include "session/GameStart.h"
 #include "session/RenamedFile.h"
@@ -50,6 +51,8 @@ int FinishWindowGame(const Session& session, WindowSettings leftAs, RenamedFile&
 // The folders made ready for the window game; a player who started it from a menu sees no
 // terminal, so what stops it before its window opens is shown in a box as well.
 bool PrepareWindowGame(Options& options, const char* program, std::ostream& err);
+// The language of the player's boxes before there is a game: as the game will start in.
+Language PlayerLanguage(const Options& options);
 // Said once, and in a box when `boxed`.
 void TellStartError(const Options& options, const std::string& what, bool boxed, std::ostream& err);
 
@@ -107,6 +110,10 @@ int RunWindowGameOn(const Options& options, bool boxWhenNoWindow, std::ostream& 
   if (!started.notice.empty()) err << "vexa: " << started.notice << '\n';
   window->SetSession(&session);
   window->ShowWindow();
+  // What the player should know before playing, in a box over the window before the first
+  // step: said in the game's own panel, it would change the game's traces and replays.
+  for (const Told& told : options.told) window->ShowNoticeBox(Word(session.Game().language, told));
+  if (!started.told.empty()) window->ShowNoticeBox(started.told);
   // The timer runs the first step 50 ms after the form's creation: the sound device is made
   // ready in that wait, as the font was.
   sound.emplace(options.mute, err);

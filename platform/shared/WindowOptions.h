@@ -16,6 +16,7 @@ struct PlatformError : std::runtime_error {
 
 struct WindowOptions {
   std::int32_t scale = 1;   // 1..8 window pixels per game pixel; 0 picks with AutoScale
+  bool scaleFromDpi = false;  // no scale was asked or remembered: a window that knows the screen's DPI follows it
   bool fullscreen = false;  // fills the screen; the game at the largest scale that fits, on black
   bool fitScreen = false;   // a scale too large for the screen is reduced (see Notice)
   std::string title = GameTitle;

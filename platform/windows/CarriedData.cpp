@@ -8,6 +8,7 @@
 #include "lib/Crc32.h"
 #include "lib/Inflate.h"
 #include "lib/SystemFiles.h"
+#include "session/RunFolder.h"
 
 namespace vexa {
 
@@ -43,9 +44,20 @@ bool WriteWhole(const std::string& path, const std::vector<std::uint8_t>& bytes)
 
 }  // namespace
 
-bool UnpackCarriedData(const std::string& folder, std::ostream& err) {
+bool UnpackCarriedData(const std::string& folder, std::ostream& err, Told& told) {
   std::error_code ec;
-  std::filesystem::create_directories(PathOf(folder) / "dat", ec);
+  const std::string datFolder = folder + "\\dat";
+  std::filesystem::create_directories(PathOf(datFolder), ec);
+  if (ec) {
+    if (const std::string blocker = FileInTheWay(datFolder); !blocker.empty()) {
+      err << "vexa: cannot unpack the game's files into " << folder << ": " << blocker << " is a file\n";
+      told = {word::UnpackBlocked, {{"file", blocker}}};
+    } else {
+      err << "vexa: cannot unpack the game's files into " << folder << ": " << ec.message() << '\n';
+      told = {word::UnpackFailed, {{"folder", folder}, {"reason", ec.message()}}};
+    }
+    return false;
+  }
   for (std::size_t i = 0; i < kCarriedFileCount; ++i) {
     const CarriedFile& file = kCarriedFiles[i];
     const std::span<const std::uint8_t> member{file.begin, file.end};
@@ -55,10 +67,13 @@ bool UnpackCarriedData(const std::string& folder, std::ostream& err) {
     const auto bytes = Gunzip(member);
     if (!bytes) {
       err << "vexa: the game's files inside this program are damaged (" << file.name << "): download it again\n";
+      told = {word::UnpackDamaged, {{"file", file.name}}};
       return false;
     }
     if (!WriteWhole(path, *bytes)) {
-      err << "vexa: cannot unpack the game's files into " << folder << ": " << SystemReason() << '\n';
+      const std::string why = SystemReason();
+      err << "vexa: cannot unpack the game's files into " << folder << ": " << why << '\n';
+      told = {word::UnpackFailed, {{"folder", folder}, {"reason", why}}};
       return false;
     }
   }

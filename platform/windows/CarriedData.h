@@ -4,6 +4,8 @@
 #include <ostream>
 #include <string>
 
+#include "record/Words.h"
+
 namespace vexa {
 
 struct CarriedFile {
@@ -17,7 +19,7 @@ extern const CarriedFile kCarriedFiles[];
 extern const std::size_t kCarriedFileCount;
 
 // Writes the carried files, unpacked, into `folder` where they are missing or differ, each
-// whole or not at all; false after one line saying why.
-bool UnpackCarriedData(const std::string& folder, std::ostream& err);
+// whole or not at all; false after one line saying why, with what the player should read in `told`.
+bool UnpackCarriedData(const std::string& folder, std::ostream& err, Told& told);
 
 }  // namespace vexa

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/windows/WideText.h"
+#include "platform/windows/WindowMessages.h"
 #include "record/Words.h"
 
 namespace vexa {
@@ -19,8 +20,6 @@ constexpr DWORD windowedStyle = WS_OVERLAPPEDWINDOW;
 constexpr DWORD fullscreenStyle = WS_POPUP;
 constexpr UINT_PTR dragTimer = 1;
 constexpr UINT stepMs = 50;
-// The system menu's entry that switches the language; the system's own commands are 0xF000 and up.
-constexpr UINT switchLanguageCommand = 0x0110;
 
 // Ctrl+C or a closed console ends the game as gently as closing the window, so a recording is
 // still written; the handler runs on a thread of its own.
@@ -64,10 +63,9 @@ void RegisterOnce() {
   registered = true;
 }
 
-// The outer size of a window whose client area is width x height.
-SIZE OuterOf(std::int32_t width, std::int32_t height, DWORD style) {
-  RECT r{0, 0, width, height};
-  AdjustWindowRectEx(&r, style, FALSE, 0);
+// The outer size of a window whose client area is width x height, its frame drawn at `dpi`.
+SIZE OuterOf(std::int32_t width, std::int32_t height, DWORD style, UINT dpi) {
+  const RECT r = PlaceAtDpi(RECT{}, width, height, style, dpi);
   return SIZE{r.right - r.left, r.bottom - r.top};
 }
 
@@ -98,12 +96,15 @@ void FillBlack(HDC dc, LONG left, LONG top, LONG right, LONG bottom) {
 }  // namespace
 
 GameWindow::GameWindow(const WindowOptions& options) : fullscreen_(options.fullscreen) {
-  // Window sizes are the screen's own pixels: a scaled-up desktop must not blur the game.
-  SetProcessDPIAware();
+  // Window sizes are the screen's own pixels (the manifest makes the process aware of each
+  // screen's DPI), so a scaled-up desktop never blurs the game.
   RegisterOnce();
   const RECT screen = MonitorOf(nullptr);
   const std::int32_t screenW = screen.right - screen.left, screenH = screen.bottom - screen.top;
-  scale_ = options.scale == 0 ? AutoScale(screenW, screenH, gameW_, gameH_) : std::clamp(options.scale, 1, maxScale);
+  dpi_ = GetDpiForSystem();
+  scale_ = options.scale == 0        ? AutoScale(screenW, screenH, gameW_, gameH_)
+           : options.scaleFromDpi ? DpiScale(static_cast<std::int32_t>(dpi_), screenW, screenH, gameW_, gameH_)
+                                  : std::clamp(options.scale, 1, maxScale);
   const std::int32_t fits = FullscreenView(screenW, screenH, gameW_, gameH_).scale;
   if (options.fitScreen && screenW > 0 && scale_ > fits) {
     notice_ = "scale " + std::to_string(scale_) + " does not fit the " + std::to_string(screenW) + " x " +
@@ -111,12 +112,13 @@ GameWindow::GameWindow(const WindowOptions& options) : fullscreen_(options.fulls
     scale_ = fits;
   }
   const DWORD style = fullscreen_ ? fullscreenStyle : windowedStyle;
-  const SIZE outer = OuterOf(gameW_ * scale_, gameH_ * scale_, style);
+  const SIZE outer = OuterOf(gameW_ * scale_, gameH_ * scale_, style, dpi_);
   RECT place{CW_USEDEFAULT, CW_USEDEFAULT, outer.cx, outer.cy};
   if (fullscreen_) place = RECT{screen.left, screen.top, screenW, screenH};
   window_ = CreateWindowExW(0, className, WideOf(options.title).c_str(), style, place.left, place.top, place.right,
                             place.bottom, nullptr, nullptr, GetModuleHandleW(nullptr), this);
   if (!window_) throw PlatformError("cannot open the game window (error " + std::to_string(GetLastError()) + ")");
+  dpi_ = GetDpiForWindow(window_);
   // The switch of language, in the window's own menu as well as on its key.
   const HMENU menu = GetSystemMenu(window_, FALSE);
   AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
@@ -162,6 +164,10 @@ bool GameWindow::ShowErrorBox(const std::string& text) {
   return MessageBoxW(window_, WideOf(text).c_str(), WideOf(GameTitle).c_str(), MB_OK | MB_ICONERROR) != 0;
 }
 
+bool GameWindow::ShowNoticeBox(const std::string& text) {
+  return MessageBoxW(window_, WideOf(text).c_str(), WideOf(GameTitle).c_str(), MB_OK | MB_ICONWARNING) != 0;
+}
+
 void GameWindow::WaitUntilClosed() {
   while (!closed_) {
     DispatchEvents();
@@ -195,7 +201,7 @@ void GameWindow::ToggleFullscreen() {
 // Back at the remembered scale, centred on the screen the window is on.
 void GameWindow::PlaceWindowed() {
   const RECT screen = MonitorOf(window_);
-  const SIZE outer = OuterOf(gameW_ * scale_, gameH_ * scale_, windowedStyle);
+  const SIZE outer = OuterOf(gameW_ * scale_, gameH_ * scale_, windowedStyle, dpi_);
   const LONG left = screen.left + (screen.right - screen.left - outer.cx) / 2;
   const LONG top = screen.top + (screen.bottom - screen.top - outer.cy) / 2;
   SetWindowPos(window_, nullptr, left, std::max(top, screen.top), outer.cx, outer.cy,
@@ -206,7 +212,7 @@ void GameWindow::SetClientSize(std::int32_t width, std::int32_t height) {
   gameW_ = width;
   gameH_ = height;
   if (fullscreen_) return;
-  const SIZE outer = OuterOf(width * scale_, height * scale_, windowedStyle);
+  const SIZE outer = OuterOf(width * scale_, height * scale_, windowedStyle, dpi_);
   SetWindowPos(window_, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -379,86 +385,101 @@ void GameWindow::Resized(std::int32_t width, std::int32_t height) {
   if (fullscreen_) return;
   // Below one whole frame it grows back, wherever nothing else held the minimum.
   if (width < gameW_ || height < gameH_) {
-    const SIZE outer = OuterOf(std::max(width, gameW_), std::max(height, gameH_), windowedStyle);
+    const SIZE outer = OuterOf(std::max(width, gameW_), std::max(height, gameH_), windowedStyle, dpi_);
     SetWindowPos(window_, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   // A window resized by hand sets the scale it goes back to after full screen.
   scale_ = FullscreenView(width, height, gameW_, gameH_).scale;
 }
 
+void GameWindow::OnPaint() {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(window_, &ps);
+  PaintAll(dc);
+  EndPaint(window_, &ps);
+}
+
+void GameWindow::OnSize(WPARAM kind, LPARAM size) {
+  minimised_ = kind == SIZE_MINIMIZED;
+  if (minimised_) return;
+  Resized(LOWORD(size), HIWORD(size));
+  InvalidateRect(window_, nullptr, FALSE);
+}
+
+void GameWindow::OnMinMaxInfo(MINMAXINFO& info) const {
+  if (fullscreen_) return;
+  // Never smaller than one whole frame, which would crop the game.
+  const SIZE least = OuterOf(gameW_, gameH_, windowedStyle, dpi_);
+  info.ptMinTrackSize = POINT{least.cx, least.cy};
+}
+
+// Handled here, or left to the system (false).
+bool GameWindow::OnKeyAction(KeyAction action) {
+  switch (action) {
+    case KeyAction::ToggleFullscreen: ToggleFullscreen(); return true;
+    case KeyAction::SwitchLanguage: Guarded([this] { SwitchLanguage(); }); return true;
+    case KeyAction::None:
+    case KeyAction::Swallow: return true;
+    case KeyAction::System: return false;
+  }
+  return false;
+}
+
+// Moved to a screen of another DPI: the game keeps its scale, sharp, and only the frame
+// around it follows the new DPI (the system's suggested size would blow up the game by the
+// ratio of the two DPIs, to no whole scale).
+void GameWindow::OnDpiChanged(UINT dpi, const RECT& suggested) {
+  dpi_ = dpi;
+  if (fullscreen_) {
+    const RECT screen = MonitorOf(window_);
+    SetWindowPos(window_, nullptr, screen.left, screen.top, screen.right - screen.left, screen.bottom - screen.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    return;
+  }
+  RECT client{};
+  GetClientRect(window_, &client);
+  const RECT place = PlaceAtDpi(suggested, client.right, client.bottom, windowedStyle, dpi);
+  SetWindowPos(window_, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Dragging or sizing the window runs the system's own message loop; a timer keeps the steps
+// going inside it.
+void GameWindow::OnModalLoop(bool entering) {
+  if (entering) SetTimer(window_, dragTimer, stepMs / 5, nullptr);
+  else KillTimer(window_, dragTimer);
+}
+
+void GameWindow::OnTimer(WPARAM id) {
+  if (id == dragTimer && session_ && !minimised_) Guarded([] { TBrixTimer::RunPass(); });
+}
+
 LRESULT GameWindow::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   window_ = hwnd;  // its first messages come before CreateWindowExW has returned it
+  if (const auto mouse = MouseOf(message)) {
+    Mouse(mouse->kind, mouse->button, wParam, lParam);
+    return 0;
+  }
   switch (message) {
-    case WM_CLOSE:
-      closed_ = true;  // the window itself goes with this object, after the game's last writes
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;  // the paint covers every pixel
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(window_, &ps);
-      PaintAll(dc);
-      EndPaint(window_, &ps);
-      return 0;
-    }
-    case WM_SIZE:
-      minimised_ = wParam == SIZE_MINIMIZED;
-      if (!minimised_) {
-        Resized(LOWORD(lParam), HIWORD(lParam));
-        InvalidateRect(window_, nullptr, FALSE);
-      }
-      return 0;
-    case WM_GETMINMAXINFO:
-      if (!fullscreen_) {
-        // Never smaller than one whole frame, which would crop the game.
-        const SIZE least = OuterOf(gameW_, gameH_, windowedStyle);
-        auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
-        info->ptMinTrackSize = POINT{least.cx, least.cy};
-      }
-      return 0;
-    case WM_LBUTTONDOWN: Mouse(MouseEventKind::Down, MouseButton::Left, wParam, lParam); return 0;
-    case WM_LBUTTONUP: Mouse(MouseEventKind::Up, MouseButton::Left, wParam, lParam); return 0;
-    case WM_RBUTTONDOWN: Mouse(MouseEventKind::Down, MouseButton::Right, wParam, lParam); return 0;
-    case WM_RBUTTONUP: Mouse(MouseEventKind::Up, MouseButton::Right, wParam, lParam); return 0;
-    case WM_MBUTTONDOWN: Mouse(MouseEventKind::Down, MouseButton::Middle, wParam, lParam); return 0;
-    case WM_MBUTTONUP: Mouse(MouseEventKind::Up, MouseButton::Middle, wParam, lParam); return 0;
-    case WM_MOUSEMOVE: Mouse(MouseEventKind::Move, MouseButton::Left, wParam, lParam); return 0;
+    case WM_CLOSE: closed_ = true; return 0;  // the window itself goes with this object, after the game's last writes
+    case WM_ERASEBKGND: return 1;  // the paint covers every pixel
+    case WM_PAINT: OnPaint(); return 0;
+    case WM_SIZE: OnSize(wParam, lParam); return 0;
+    case WM_GETMINMAXINFO: OnMinMaxInfo(*reinterpret_cast<MINMAXINFO*>(lParam)); return 0;
+    case WM_DPICHANGED: OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam)); return 0;
     case WM_KEYDOWN:
-      // The game itself reads no keys; F11 and Alt+Enter are the usual full-screen toggle.
-      if (wParam == VK_F11 && !(lParam & (1 << 30))) ToggleFullscreen();
-      if (wParam == static_cast<WPARAM>(SwitchLanguageKey) && !(lParam & (1 << 30)) && GetKeyState(VK_CONTROL) >= 0)
-        Guarded([this] { SwitchLanguage(); });
-      return 0;
     case WM_SYSKEYDOWN:
-      if (wParam == VK_RETURN && (lParam & (1 << 29)) && !(lParam & (1 << 30))) {
-        ToggleFullscreen();
-        return 0;
-      }
-      break;  // Alt+F4 and the like
+      if (OnKeyAction(KeyDownAction(message, wParam, lParam, GetKeyState(VK_CONTROL) < 0))) return 0;
+      break;
     case WM_SYSCOMMAND:
-      // Alt or F10 alone would open the absent menu and hold the steps in its loop, as the
-      // form has always swallowed them.
-      if ((wParam & 0xFFF0) == SC_KEYMENU) return 0;
-      if ((wParam & 0xFFF0) == switchLanguageCommand) {
-        Guarded([this] { SwitchLanguage(); });
-        return 0;
-      }
+      if (OnKeyAction(SysCommandAction(wParam))) return 0;
       break;
     case WM_ENTERSIZEMOVE:
-    case WM_ENTERMENULOOP:
-      // Dragging or sizing the window runs the system's own message loop; a timer keeps the
-      // steps going inside it.
-      SetTimer(window_, dragTimer, stepMs / 5, nullptr);
-      return 0;
+    case WM_ENTERMENULOOP: OnModalLoop(true); return 0;
     case WM_EXITSIZEMOVE:
-    case WM_EXITMENULOOP:
-      KillTimer(window_, dragTimer);
-      return 0;
-    case WM_TIMER:
-      if (wParam == dragTimer && session_ && !minimised_) Guarded([] { TBrixTimer::RunPass(); });
-      return 0;
-    default:
-      break;
+    case WM_EXITMENULOOP: OnModalLoop(false); return 0;
+    case WM_TIMER: OnTimer(wParam); return 0;
+    default: break;
   }
   return DefWindowProcW(window_, message, wParam, lParam);
 }

@@ -20,9 +20,12 @@
 
 struct HWND__;
 struct HDC__;
+struct tagMINMAXINFO;
+struct tagRECT;
 
 namespace vexa {
 
+enum class KeyAction;
 
 class GameWindow : public FormWindow, public PaintBox, public TimerHost {
  public:
@@ -44,6 +47,8 @@ class GameWindow : public FormWindow, public PaintBox, public TimerHost {
   // After the steps stopped on an error: a modal box over the window; false when none could
   // be shown.
   bool ShowErrorBox(const std::string& text);
+  // Something the player should know, in a modal box over the window.
+  bool ShowNoticeBox(const std::string& text);
   // Keeps the window answering (repaints, close) until it is closed.
   void WaitUntilClosed();
 
@@ -89,6 +94,14 @@ class GameWindow : public FormWindow, public PaintBox, public TimerHost {
   void PaintAll(HDC__* dc);
   void Put(HDC__* dc, const Shown& frame, const PixelRect& part, const ViewMap& view);
   void Mouse(MouseEventKind kind, MouseButton button, std::uintptr_t wParam, std::intptr_t lParam);
+  // One message each.
+  void OnPaint();
+  void OnSize(std::uintptr_t kind, std::intptr_t size);
+  void OnMinMaxInfo(tagMINMAXINFO& info) const;
+  bool OnKeyAction(KeyAction action);
+  void OnDpiChanged(std::uint32_t dpi, const tagRECT& suggested);
+  void OnModalLoop(bool entering);
+  void OnTimer(std::uintptr_t id);
   void Resized(std::int32_t width, std::int32_t height);
   void SwitchLanguage();
   void PlaceWindowed();
@@ -109,6 +122,7 @@ class GameWindow : public FormWindow, public PaintBox, public TimerHost {
   std::uintptr_t lastMoveButtons_ = 0;
   bool fullscreen_ = false;
   std::int32_t scale_ = 1;
+  std::uint32_t dpi_ = 96;  // of the screen the window is on
   std::int32_t gameW_ = ClientWidth;
   std::int32_t gameH_ = ClientHeight;
   bool shown_ = false;

@@ -3,6 +3,7 @@
 include(${CMAKE_CURRENT_LIST_DIR}/../captured/Sources.cmake)
 set(VEXA_PLATFORM_SERVICES
   ${VEXA_CAPTURED_SERVICES}
+  ${CMAKE_CURRENT_LIST_DIR}/ConsoleText.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RenameNoReplace.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SystemFiles.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WideText.cpp)
@@ -14,7 +15,8 @@ set(VEXA_WINDOW_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/../shared/WindowLanguage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GameWindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WaveSound.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/WindowGame.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/WindowGame.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WindowMessages.cpp)
 # The program: its entry, and the game's files carried inside it.
 set(VEXA_PLATFORM_MAIN
   ${CMAKE_CURRENT_LIST_DIR}/main.cpp

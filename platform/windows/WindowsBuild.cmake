@@ -88,8 +88,11 @@ add_custom_command(OUTPUT ${icon}
   VERBATIM)
 set(resources ${CMAKE_BINARY_DIR}/generated/vexa.rc)
 string(REPLACE "." "," version_commas "${PROJECT_VERSION}")
+set(manifest ${CMAKE_CURRENT_LIST_DIR}/vexa.manifest)
 file(WRITE ${resources}.new "// Made by WindowsBuild.cmake.
 1 ICON \"${icon}\"
+// The application manifest (RT_MANIFEST, read by Windows when the process starts).
+1 24 \"${manifest}\"
 1 VERSIONINFO
 FILEVERSION ${version_commas},0
 PRODUCTVERSION ${version_commas},0
@@ -115,7 +118,7 @@ BEGIN
 END
 ")
 file(COPY_FILE ${resources}.new ${resources} ONLY_IF_DIFFERENT)
-set_source_files_properties(${resources} PROPERTIES OBJECT_DEPENDS ${icon})
+set_source_files_properties(${resources} PROPERTIES OBJECT_DEPENDS "${icon};${manifest}")
 
 add_executable(vexa ${VEXA_PLATFORM_MAIN} ${carried_source} ${carried_packed} ${resources})
 target_sources(vexa PRIVATE ${VEXA_WINDOW_SOURCES})
@@ -129,6 +132,21 @@ add_custom_command(TARGET vexa POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${glyph_file} $<TARGET_FILE_DIR:vexa>/glyphs.bin
   COMMAND ${CMAKE_COMMAND} -E create_symlink ${PROJECT_SOURCE_DIR}/dat $<TARGET_FILE_DIR:vexa>/dat
   VERBATIM)
+
+# The download for a player: the exe, the licence and a short read-me in both languages, in
+# vexa-<version>-windows.zip (made with every build: it takes a moment).
+set(package_name vexa-${PROJECT_VERSION}-windows)
+set(package_zip ${CMAKE_BINARY_DIR}/${package_name}.zip)
+add_custom_command(OUTPUT ${package_zip}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${CMAKE_BINARY_DIR}/package
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/package/${package_name}
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:vexa> ${PROJECT_SOURCE_DIR}/LICENSE
+    ${PROJECT_SOURCE_DIR}/packaging/windows/README.txt ${CMAKE_BINARY_DIR}/package/${package_name}
+  COMMAND ${CMAKE_COMMAND} -E chdir ${CMAKE_BINARY_DIR}/package
+    ${CMAKE_COMMAND} -E tar cf ${package_zip} --format=zip ${package_name}
+  DEPENDS vexa ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/packaging/windows/README.txt
+  VERBATIM)
+add_custom_target(package ALL DEPENDS ${package_zip})
 
 if(VEXA_TESTS)
   enable_testing()

@@ -56,5 +56,15 @@ TEST(Words, PlacesAreFilledByNameOnceAndValuesAreNotReadAgain) {
   EXPECT_EQ(Word(Language::English, word::Start), "Start");
 }
 
+// A sentence decided before its language is known (a failure at start) is said later in
+// whichever language the player has then.
+TEST(Words, ASentenceToldLaterIsFilledInEitherLanguage) {
+  const Told told{word::SaveFolderUnusable, {{"folder", "C:\\Users\\me\\AppData\\Roaming\\vexa"}, {"reason", "{x}"}}};
+  EXPECT_EQ(Word(Language::English, told).rfind("The folder C:\\Users\\me\\AppData\\Roaming\\vexa cannot be used for "
+                                                "your saves ({x}).", 0), 0u);
+  EXPECT_EQ(Word(Language::Japanese, told).rfind("フォルダー C:\\Users\\me\\AppData\\Roaming\\vexa をセーブに使えません（{x}）", 0),
+            0u);
+}
+
 }  // namespace
 }  // namespace vexa

@@ -4,7 +4,7 @@
 # full screen come back at the next start; a scale too large for the screen is reduced with
 # one line; the language follows the locale each time, the option winning for its game, until
 # the player switches it with L, which the title names and the next start keeps; an error
-# before the window opens is shown in a box, in the player's language.
+# before the window opens is shown in a box, in the player's language, and so is a damaged save.
 # Usage: window_desktop.sh VEXA SOURCE_DIR BUILD_DIR
 set -uo pipefail
 vexa=$1
@@ -103,10 +103,11 @@ stop
 # An error before the window opens: its line on stderr, and a box for a player without a
 # terminal. A bare X server has no way to draw SDL's box (no zenity, no fonts), so the box
 # call itself is caught by a stand-in library put in front of SDL's.
-cat >box.c <<'C'
+# It writes where the test is, whatever folder the game has entered (its save folder).
+cat >box.c <<C
 #include <stdio.h>
 int SDL_ShowSimpleMessageBox(unsigned flags, const char* title, const char* text, void* window) {
-  FILE* f = fopen("box.txt", "w");
+  FILE* f = fopen("$work/box.txt", "w");
   if (f) { fprintf(f, "%u|%s|%s|%p\n", flags, title, text, window); fclose(f); }
   return 0;
 }
@@ -117,6 +118,29 @@ LD_PRELOAD=$work/box.so ASAN_OPTIONS="$ASAN_OPTIONS:verify_asan_link_order=0" \
 status=$?
 [ "$status" = 1 ] || fail "status $status after an error before the window"
 grep -q '^vexa: cannot use the folder /proc/self/no-such-folder' box-err.txt || fail "no line on stderr: $(cat box-err.txt)"
-grep -q '^16|V\.E\.X\.A\.|The game cannot start: cannot use the folder /proc/self/no-such-folder.*|(nil)$' box.txt ||
+grep -q '^16|V\.E\.X\.A\.|The folder /proc/self/no-such-folder cannot be used for your saves (.*)\. .* or choose another folder with --dir\.|(nil)$' box.txt ||
   fail "no error box before the window: $(cat box.txt 2>/dev/null)"
-echo "window_desktop: resize, F11, Alt+Enter, remembered window, reduced scale, language, error box"
+# A file where the save folder goes: the box names it and says what to do.
+rm -f box.txt
+touch not-a-folder
+LD_PRELOAD=$work/box.so ASAN_OPTIONS="$ASAN_OPTIONS:verify_asan_link_order=0" \
+  "$vexa" --mute --dir not-a-folder/saves 2>box-err.txt
+[ $? = 1 ] || fail "a file in the way of the save folder did not stop the game with status 1"
+grep -qF "|The folder for your saves cannot be made: $work/not-a-folder is a file, where a folder should be. Delete or rename that file, or choose another folder with --dir.|" box.txt ||
+  fail "no box naming the file in the way: $(cat box.txt 2>/dev/null)"
+
+# A damaged save: the game begins anew, and says so in a box over its window before the first
+# step (a warning, 32), in the player's language.
+mkdir -p "$XDG_DATA_HOME/vexa" && printf 'damaged' >"$XDG_DATA_HOME/vexa/save.dat"
+rm -f box.txt
+LD_PRELOAD=$work/box.so ASAN_OPTIONS="$ASAN_OPTIONS:verify_asan_link_order=0" \
+  "$vexa" --mute --lang ja 2>box-err.txt &
+game=$!
+# The box comes once the game has started, which a busy machine delays: waited for up to 30 s.
+for _ in $(seq 300); do [ -s box.txt ] && break; kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+[ -s box.txt ] || fail "no box for a damaged save: $(cat box-err.txt)"
+grep -q '^32|V\.E\.X\.A\.　― L：English|save\.dat を読み込めなかったため（.*）、新しいゲームを始めます。最初のセーブで、古いファイルは save\.dat\.damaged として残ります。|0x' box.txt ||
+  fail "the damaged save's box is not over the window, in Japanese: $(cat box.txt)"
+stop
+grep -q '^vexa: save.dat could not be loaded' box-err.txt || fail "the damaged save's line left standard error: $(cat box-err.txt)"
+echo "window_desktop: resize, F11, Alt+Enter, remembered window, reduced scale, language, error boxes, damaged save's box"

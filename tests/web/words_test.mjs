@@ -74,7 +74,7 @@ check("the page's scripts say nothing but through the words", () => {
 });
 
 check("the platforms' boxes and the page's lines are given no literal text", () => {
-  const calls = /\b(ShowErrorBox|ShowStartErrorBox|MessageBoxW|SDL_ShowSimpleMessageBox|PageSay)\s*\(([^;]*)\)/g;
+  const calls = /\b(ShowErrorBox|ShowStartErrorBox|ShowNoticeBox|MessageBoxW|SDL_ShowSimpleMessageBox|PageSay)\s*\(([^;]*)\)/g;
   const found = [];
   for (const folder of ['platform/sdl', 'platform/windows', 'platform/shared', 'platform/web']) {
     for (const name of readdirSync(join(source, folder)).filter((n) => /\.(cpp|h)$/.test(n))) {

@@ -95,6 +95,21 @@ TEST(ViewScale, FullscreenCentresTheLargestScaleThatFits) {
   }
 }
 
+// A first window follows the system's scaling, rounded, but never past what the screen holds.
+TEST(ViewScale, AFirstWindowFollowsTheScreensDpiWithinTheScreen) {
+  struct {
+    std::int32_t dpi, screenW, screenH, scale;
+  } cases[] = {
+      {96, 1920, 1080, 1},   {120, 1920, 1080, 1},  // 125 % rounds down
+      {144, 1920, 1080, 2},  {192, 3840, 2160, 2},  // 150 % rounds up; 200 %
+      {288, 3840, 2160, 3},  {288, 1920, 1080, 2},  // 300 %, but only 2 fit 1080 lines
+      {144, 1024, 768, 1},   {0, 1920, 1080, 1},    // too small for 2; no DPI known
+      {960, 7680, 4320, 8},                         // never past the largest scale
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(DpiScale(c.dpi, c.screenW, c.screenH, 600, 450), c.scale) << c.dpi << " dpi, " << c.screenW << "x" << c.screenH;
+}
+
 }  // namespace
 }  // namespace vexa
 
