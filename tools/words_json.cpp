@@ -1,5 +1,6 @@
-// Writes the players' words of every language as one JSON object, {"ja": {KEY: SENTENCE},
-// "en": {...}}, for the page, which shows them before the game's code has loaded.
+// Writes the page's words of every language (the keys "page-...") as one JSON object,
+// {"ja": {KEY: SENTENCE}, "en": {...}}, for the page, which shows them before the game's code
+// has loaded.
 // Usage: words_json OUT
 #include <fstream>
 #include <iostream>
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
     json += "\n\"" + std::string(vexa::LanguageName(language)) + "\":{";
     bool first = true;
     for (const vexa::TextEntry& e : vexa::WordsOf(language)) {
+      if (!e.key.starts_with("page-")) continue;  // the windows' words never reach the page
       json += first ? "\n" : ",\n";
       first = false;
       json += Quoted(std::string(e.key)) + ":" + Quoted(e.lines.front());
