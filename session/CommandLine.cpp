@@ -30,8 +30,8 @@ namespace {
     "Saves: the game keeps save.dat and レポート.txt in $XDG_DATA_HOME/vexa (~/.local/share/vexa),\n" \
     "or in DIR with --dir (--dir . for the current folder). A replay uses the current folder, or a\n" \
     "temporary one when the replay brings its own save; a save it replaces with --dir is kept as\n" \
-    "save.dat.replaced. The window's scale and full screen are remembered in $XDG_CONFIG_HOME/vexa\n" \
-    "(~/.config/vexa); options on the command line win.\n"
+    "save.dat.replaced. The window's scale, full screen and the language chosen with L are\n" \
+    "remembered in $XDG_CONFIG_HOME/vexa (~/.config/vexa); options on the command line win.\n"
 #endif
 
 constexpr const char* HelpText =
